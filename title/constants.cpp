@@ -1,0 +1,68 @@
+// The antonym title's constants and the one-time choice of the screen size.
+#include "constants.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "../engine/platform_utils.h"
+
+namespace {
+constexpr ScreenSize kLargestScreen{1440, 900};
+constexpr ScreenSize kSmallestScreen{1100, 740};
+constexpr int kDesktopMarginX = 60;  // room left beside the window
+constexpr int kDesktopMarginY = 90;  // room for panels and the title bar
+}  // namespace
+
+ScreenSize choose_screen_size(std::optional<ScreenSize> desktop) {
+    if (!desktop) return kLargestScreen;
+    return ScreenSize{
+        std::min(kLargestScreen.width, std::max(kSmallestScreen.width, desktop->width - kDesktopMarginX)),
+        std::min(kLargestScreen.height, std::max(kSmallestScreen.height, desktop->height - kDesktopMarginY)),
+    };
+}
+
+ScreenSize get_optimal_screen_size() {
+    if constexpr (IS_WEB_PLATFORM) return kLargestScreen;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return choose_screen_size(std::nullopt);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return choose_screen_size(std::nullopt);
+    return choose_screen_size(ScreenSize{mode.w, mode.h});
+}
+
+TypeScale type_scale_for(int h) {
+    // Products in double precision, truncated toward zero.
+    return TypeScale{
+        std::max(52, static_cast<int>(h * 0.075)),
+        std::max(38, static_cast<int>(h * 0.055)),
+        std::max(28, static_cast<int>(h * 0.038)),
+    };
+}
+
+namespace {
+const ScreenSize kScreen = get_optimal_screen_size();
+const TypeScale kScale = type_scale_for(kScreen.height);
+}  // namespace
+
+const int SCREEN_WIDTH = kScreen.width;
+const int SCREEN_HEIGHT = kScreen.height;
+const int FONT_SIZE_LARGE = kScale.large;
+const int FONT_SIZE_MEDIUM = kScale.medium;
+const int FONT_SIZE_SMALL = kScale.small;
+
+TitleConstants title_constants_for(ScreenSize size) {
+    TypeScale scale = type_scale_for(size.height);
+    TitleConstants c;
+    c.screen_width = size.width;
+    c.screen_height = size.height;
+    c.fps = FPS;
+    c.feedback_duration = IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    c.font_size_large = scale.large;
+    c.font_size_medium = scale.medium;
+    c.font_size_small = scale.small;
+    c.colors = COLORS;
+    return c;
+}
+
+TitleConstants title_constants() { return title_constants_for(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}); }
