@@ -1,0 +1,153 @@
+// ChoiceGame: the four-choice quiz engine's controller.
+//
+// Holds the state machine (menu, playing, feedback pause, level complete,
+// game complete, guide page), turns key, mouse, finger and wheel events into
+// transitions, counts answers, tells the session log what happened, lays out
+// the question board and the answer buttons, and composes each frame.
+//
+// A title subclasses it and hands over its content through the types of
+// title_contract.h; nothing here names a word or a text. Each frame runs
+// handle_events(), update(), draw(); run() adds the wait that caps the loop
+// at the title's frame rate. Tests call the three steps themselves.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../shared/font.h"
+#include "../shared/shared_session_logger.h"
+#include "title_contract.h"
+#include "ui.h"
+
+namespace GAME_STATES {
+inline const std::string MENU = "menu";
+inline const std::string PLAYING = "playing";
+inline const std::string FEEDBACK = "feedback";
+inline const std::string LEVEL_COMPLETE = "level_complete";
+inline const std::string GAME_COMPLETE = "game_complete";
+inline const std::string LICENSE = "license";
+}  // namespace GAME_STATES
+
+// How the engine meets the outside world; the defaults are the real program.
+struct EngineOptions {
+    bool open_window = true;       // false: draw into an off-screen surface only
+    std::string log_dir;           // empty: session_logs beside the program
+    std::string fallback_log_dir;  // empty: the per-user data directory
+    LocalClock clock;              // empty: the local wall clock
+};
+
+// Caps a loop at a number of frames per second by sleeping out the rest of
+// each frame's share of time.
+class FrameClock {
+public:
+    FrameClock();
+    void tick(int fps);
+
+private:
+    Uint64 last_;
+};
+
+// One text box that the browser page draws over the canvas.
+struct ContentBlock {
+    Rect rect;
+    std::string text;
+    int fontSize = 0;
+    int fontWeight = 800;
+    std::string color;  // #rrggbb
+    int paddingX = 0;
+    int paddingY = 0;
+    double lineHeight = 1.0;
+};
+
+class ChoiceGame {
+public:
+    // Throws std::runtime_error when the window cannot be opened.
+    ChoiceGame(TitleSettings settings, TitleConstants constants, std::unique_ptr<LevelSource> levels,
+               std::unique_ptr<TextSource> texts, EngineOptions options = {});
+    virtual ~ChoiceGame();
+    ChoiceGame(const ChoiceGame&) = delete;
+    ChoiceGame& operator=(const ChoiceGame&) = delete;
+
+    void run();
+    bool handle_events();
+    void update();
+    void draw();
+    void start_level(int level_index);
+
+    // Replaces the six screen operations as a set (the browser build records
+    // them for the page instead of drawing them); nullptr restores drawing.
+    void set_screen_renderer(ScreenRenderer* renderer);
+    ScreenRenderer& screen_renderer() { return *screens_; }
+
+    const TitleSettings& settings() const { return settings_; }
+    const TitleConstants& constants() const { return constants_; }
+    SDL_Window* window() const { return window_; }
+
+    // --- fields (read by the screens, the browser overlay and tests) ------
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<TextSource> language_manager;
+    std::unique_ptr<LevelSource> level_manager;
+    std::unique_ptr<UIRenderer> ui_renderer;
+    std::string state = GAME_STATES::MENU;
+    int feedback_timer = 0;
+    std::string feedback_text;
+    Color feedback_color;
+    std::vector<Rect> option_rects;
+    int keyboard_focus_index = 0;
+    std::map<int, std::unique_ptr<Font>> _font_cache;
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset = 0;
+    int total_score = 0;
+    int total_trials = 0;
+    std::unique_ptr<SessionLogger> session_logger;
+    bool session_active = false;
+    std::vector<ContentBlock> _web_content_blocks;
+    Rect board_rect;
+    Rect prompt_rect;
+
+    // --- steps of the game flow ----------------------------------------------
+    void _prepare_trial();
+    void _layout(int option_count);
+    void _handle_choice(int option_index);
+    void _set_feedback(const std::string& message_key, Color color);
+    void _advance_after_feedback();
+    void _start_new_game();
+    void _go_next_level();
+    void _pointer_pressed(int x, int y);
+    void _ensure_session_started();
+    void _finish_session(const std::string& status);
+
+    // --- play screen -----------------------------------------------------------
+    void _draw_gameplay();
+    void _draw_fitted_text(const Rect& rect, const std::string& text);
+    int _fitted_size(const Rect& rect, const std::string& text);
+    Font& _sized_font(int size);
+    void _draw_center_text(const Rect& rect, const std::string& text, const Font& font, int font_size,
+                           int weight = 800);
+
+    // --- content blocks for the browser page -----------------------------------
+    // Records a block while blocks are being recorded (the browser build, or
+    // a test that turned recording on); an empty text is never recorded.
+    void _add_web_content_block(const ContentBlock& block);
+    std::vector<ContentBlock> _build_web_content_blocks() const { return _web_content_blocks; }
+    void _reset_web_content_blocks() { _web_content_blocks.clear(); }
+    bool records_web_content() const { return record_web_content_; }
+    void set_records_web_content(bool on) { record_web_content_ = on; }
+
+private:
+    void _handle_event(const SDL_Event& event, bool& running);
+    void _present();
+
+    TitleSettings settings_;
+    TitleConstants constants_;
+    EngineOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;  // the screen when no window is open
+    ScreenRenderer* screens_ = nullptr;
+    FrameClock clock_;
+    bool record_web_content_;
+};

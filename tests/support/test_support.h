@@ -1,0 +1,144 @@
+// Helpers shared by the tests: temporary directories, file reading, and a
+// headless Game driven by real SDL events.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "title/constants.h"
+#include "title/game.h"
+
+namespace testing_support {
+
+inline std::filesystem::path make_temp_dir(const std::string& tag) {
+    std::string templ = (std::filesystem::temp_directory_path() / ("larnivo-" + tag + "-XXXXXX")).string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    char* made = mkdtemp(buf.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    return std::filesystem::path(made);
+}
+
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Records of a CSV file written with CR LF endings, header included.
+inline std::vector<std::string> csv_records(const std::filesystem::path& p) {
+    std::vector<std::string> out;
+    const std::string text = read_file(p);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+inline std::vector<std::string> split_commas(const std::string& record) {
+    std::vector<std::string> out;
+    std::stringstream ss(record);
+    std::string field;
+    while (std::getline(ss, field, ',')) out.push_back(field);
+    return out;
+}
+
+inline void push_key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+inline void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+}
+
+inline void push_finger(float nx, float ny, SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = nx;
+    e.tfinger.y = ny;
+    SDL_PushEvent(&e);
+}
+
+inline void push_wheel(int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+inline void push_quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+// A headless game (no window) at the given size, logging into its own
+// temporary directory.
+struct HeadlessGame {
+    std::filesystem::path log_dir;
+    std::unique_ptr<Game> game;
+
+    explicit HeadlessGame(ScreenSize size = {1440, 900}) : log_dir(make_temp_dir("log")) {
+        EngineOptions options;
+        options.open_window = false;
+        options.log_dir = log_dir.string();
+        options.fallback_log_dir = (log_dir / "fallback").string();
+        game = std::make_unique<Game>(title_constants_for(size), options);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ~HeadlessGame() {
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(log_dir, ec);
+    }
+
+    std::filesystem::path csv() const { return log_dir / "mirdal_59_antonym_sessions.csv"; }
+    // Data rows written so far (header excluded).
+    std::vector<std::string> rows() const {
+        if (!std::filesystem::exists(csv())) return {};
+        auto r = csv_records(csv());
+        if (!r.empty()) r.erase(r.begin());
+        return r;
+    }
+    // One frame as the loop runs it, without the wait.
+    bool frame(bool with_draw = false) {
+        bool running = game->handle_events();
+        game->update();
+        if (with_draw) game->draw();
+        return running;
+    }
+    // Frames until the feedback pause is over.
+    void finish_pause() {
+        for (int i = 0; i < 200 && game->state == "feedback"; ++i) frame();
+    }
+};
+
+}  // namespace testing_support

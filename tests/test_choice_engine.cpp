@@ -1,0 +1,427 @@
+// The controller: layout, the state table, answers and their pause, pointer
+// and touch handling, and whole games through real SDL events.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct LayoutCase {
+    ScreenSize size;
+    Rect board, prompt;
+    std::vector<Rect> options;
+};
+
+TEST(ChoiceGameLayout, FourOptionsAtBothScreenSizes) {
+    const std::vector<LayoutCase> cases = {
+        {{1440, 900},
+         {160, 130, 1120, 380},
+         {188, 150, 1064, 340},
+         {{160, 536, 548, 126}, {732, 536, 548, 126}, {160, 686, 548, 126}, {732, 686, 548, 126}}},
+        {{1100, 740},
+         {40, 130, 1020, 268},
+         {68, 150, 964, 228},
+         {{40, 424, 498, 126}, {562, 424, 498, 126}, {40, 574, 498, 126}, {562, 574, 498, 126}}},
+    };
+    for (const auto& c : cases) {
+        HeadlessGame h(c.size);
+        h.game->_layout(4);
+        EXPECT_EQ(h.game->board_rect, c.board) << c.size.width;
+        EXPECT_EQ(h.game->prompt_rect, c.prompt) << c.size.width;
+        EXPECT_EQ(h.game->option_rects, c.options) << c.size.width;
+    }
+}
+
+TEST(ChoiceGameLayout, OtherOptionCountsKeepTheBoardRules) {
+    HeadlessGame h({1100, 740});
+    h.game->_layout(6);  // three rows: buttons squeezed, board held at its lowest
+    ASSERT_EQ(h.game->option_rects.size(), 6u);
+    EXPECT_EQ(h.game->board_rect.height, 170);
+    EXPECT_EQ(h.game->option_rects[4].y, h.game->option_rects[2].bottom() + 24);
+    EXPECT_GE(h.game->option_rects[0].height, 60);
+    h.game->_layout(1);  // one row, one button in the first column
+    ASSERT_EQ(h.game->option_rects.size(), 1u);
+    EXPECT_EQ(h.game->option_rects[0].width, (1020 - 24) / 2);
+}
+
+// --- the state table ----------------------------------------------------------
+
+enum class Ev { Quit, KeyI, Escape, Arrow, Space, Return, KpEnter, Click, Finger, RightClick, Wheel };
+
+const char* name(Ev e) {
+    static const char* names[] = {"quit",  "i",     "escape", "arrow",      "space", "return",
+                                  "kp_enter", "click", "finger", "right_click", "wheel"};
+    return names[static_cast<int>(e)];
+}
+
+void push(Ev e) {
+    switch (e) {
+        case Ev::Quit: push_quit(); break;
+        case Ev::KeyI: push_key(SDLK_i); break;
+        case Ev::Escape: push_key(SDLK_ESCAPE); break;
+        case Ev::Arrow: push_key(SDLK_RIGHT); break;
+        case Ev::Space: push_key(SDLK_SPACE); break;
+        case Ev::Return: push_key(SDLK_RETURN); break;
+        case Ev::KpEnter: push_key(SDLK_KP_ENTER); break;
+        case Ev::Click: push_click(434, 599); break;  // centre of option 0 at 1440 x 900
+        case Ev::Finger: push_finger(434.0f / 1440, 599.0f / 900); break;
+        case Ev::RightClick: push_click(434, 599, SDL_BUTTON_RIGHT); break;
+        case Ev::Wheel: push_wheel(-3); break;
+    }
+}
+
+// Brings a fresh game into a state the way a player would.
+void reach(HeadlessGame& h, const std::string& state) {
+    auto& g = *h.game;
+    if (state == "menu") return;
+    if (state == "license") {
+        push_key(SDLK_i);
+        h.frame();
+        return;
+    }
+    if (state == "game_complete") {
+        g.start_level(19);
+    } else {
+        push_key(SDLK_SPACE);
+        h.frame();
+    }
+    if (state == "playing") return;
+    push_key(SDLK_SPACE);
+    g.handle_events();
+    if (state == "feedback") return;
+    for (int answer = 0; answer < 6; ++answer) {
+        h.finish_pause();
+        if (g.state == "playing") {
+            push_key(SDLK_SPACE);
+            g.handle_events();
+        }
+    }
+    h.finish_pause();
+}
+
+struct TableCase {
+    std::string from;
+    Ev event;
+    std::string to;     // state after the event
+    int rows_written;   // session rows the event itself wrote
+    bool running;       // what handle_events gave
+};
+
+TEST(ChoiceGameStateTable, EveryEventInEveryState) {
+    const std::vector<std::string> states = {"menu", "playing", "feedback", "level_complete", "game_complete",
+                                             "license"};
+    // Expected target state per event, by state in the order above.
+    const std::vector<std::pair<Ev, std::vector<std::string>>> table = {
+        {Ev::Quit, {"menu", "playing", "feedback", "level_complete", "game_complete", "license"}},
+        {Ev::KeyI, {"license", "playing", "feedback", "level_complete", "game_complete", "license"}},
+        {Ev::Escape, {"menu", "menu", "menu", "level_complete", "game_complete", "menu"}},
+        {Ev::Arrow, {"menu", "playing", "feedback", "level_complete", "game_complete", "license"}},
+        {Ev::Space, {"playing", "feedback", "feedback", "playing", "menu", "license"}},
+        {Ev::Return, {"playing", "feedback", "feedback", "playing", "menu", "license"}},
+        {Ev::KpEnter, {"menu", "playing", "feedback", "level_complete", "game_complete", "license"}},
+        {Ev::Click, {"playing", "feedback", "feedback", "playing", "menu", "menu"}},
+        {Ev::Finger, {"playing", "feedback", "feedback", "playing", "menu", "menu"}},
+        {Ev::RightClick, {"menu", "playing", "feedback", "level_complete", "game_complete", "license"}},
+        {Ev::Wheel, {"menu", "playing", "feedback", "level_complete", "game_complete", "license"}},
+    };
+    for (const auto& [event, targets] : table) {
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            HeadlessGame h;
+            reach(h, states[s]);
+            ASSERT_EQ(h.game->state, states[s]) << "could not reach " << states[s];
+            const std::size_t rows_before = h.rows().size();
+            const int scroll_before = h.game->license_scroll_offset;
+            const int focus_before = h.game->keyboard_focus_index;
+            const int trials_before = h.game->total_trials;
+            push(event);
+            const bool running = h.game->handle_events();
+            const std::string where = std::string(name(event)) + " in " + states[s];
+
+            EXPECT_EQ(h.game->state, targets[s]) << where;
+            EXPECT_EQ(running, event != Ev::Quit) << where;
+
+            // Rows: quit or Escape with an open session writes one "stopped" row.
+            const bool session_was_open = states[s] == "playing" || states[s] == "feedback" ||
+                                          states[s] == "level_complete";
+            const bool closes = session_was_open &&
+                                (event == Ev::Quit || (event == Ev::Escape && states[s] != "level_complete"));
+            const auto rows = h.rows();
+            ASSERT_EQ(rows.size(), rows_before + (closes ? 1 : 0)) << where;
+            if (closes) {
+                EXPECT_EQ(split_commas(rows.back())[1], "stopped") << where;
+            }
+
+            // Side effects that do not show in the state.
+            if (event == Ev::Wheel) {
+                EXPECT_EQ(h.game->license_scroll_offset, states[s] == "license" ? scroll_before + 3 : scroll_before)
+                    << where;
+            }
+            if (event == Ev::Arrow) {
+                EXPECT_EQ(h.game->keyboard_focus_index, states[s] == "playing" ? 1 : focus_before) << where;
+            }
+            const bool answers = states[s] == "playing" &&
+                                 (event == Ev::Space || event == Ev::Return || event == Ev::Click ||
+                                  event == Ev::Finger);
+            if (states[s] != "menu" && states[s] != "level_complete") {
+                EXPECT_EQ(h.game->total_trials, trials_before + (answers ? 1 : 0)) << where;
+            }
+        }
+    }
+}
+
+TEST(ChoiceGameStateTable, FeedbackPauseEndsInTheNextStateOnly) {
+    // Countdown ending in FEEDBACK: next trial, level complete, or game complete.
+    HeadlessGame h;
+    push_key(SDLK_SPACE);
+    h.frame();
+    push_key(SDLK_SPACE);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->state, "feedback");
+    h.finish_pause();
+    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.game->level_manager->get_level_info().question, 2);
+
+    // Escape during the pause: menu at once, one stopped row, and the end of
+    // the countdown in the menu changes nothing.
+    push_key(SDLK_SPACE);
+    h.game->handle_events();
+    push_key(SDLK_ESCAPE);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_GT(h.game->feedback_timer, 0);
+    for (int i = 0; i < 80; ++i) h.frame();
+    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.game->feedback_timer, 0);
+    ASSERT_EQ(h.rows().size(), 1u);
+    EXPECT_EQ(split_commas(h.rows()[0])[1], "stopped");
+}
+
+// --- answers --------------------------------------------------------------------
+
+TEST(ChoiceGameAnswers, MessageShowsFor71FramesThenTheNextQuestion) {
+    HeadlessGame h;
+    push_key(SDLK_SPACE);
+    h.frame();
+    h.game->keyboard_focus_index = 3;
+    const Trial first = *h.game->level_manager->get_current_trial();
+    push_key(SDLK_SPACE);  // answers the focused option
+    int message_frames = 0;
+    for (int frame = 1; frame <= 72; ++frame) {
+        h.frame();
+        if (h.game->state == "feedback" && h.game->feedback_timer > 0) ++message_frames;
+        if (frame < 72) {
+            EXPECT_EQ(h.game->state, "feedback") << frame;
+        }
+    }
+    EXPECT_EQ(message_frames, 71);
+    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.game->keyboard_focus_index, 0);
+    EXPECT_EQ(h.game->level_manager->get_level_info().question, 2);
+    const bool right = first.correct_index == 3;
+    EXPECT_EQ(h.game->total_score, right ? 1 : 0);
+    EXPECT_EQ(h.game->feedback_text, right ? "맞았습니다." : "뜻이 정반대인 낱말을 찾아 보세요.");
+    EXPECT_EQ(h.game->feedback_color, right ? COLORS.SUCCESS : COLORS.ERROR);
+}
+
+TEST(ChoiceGameAnswers, PointerPressesHitOnlyInsideAButton) {
+    struct Case {
+        int x, y;
+        int answered;  // option index, or -1 for none
+    };
+    const std::vector<Case> cases = {
+        {720, 600, -1},  // the gap between the top buttons
+        {707, 600, 0},   // last column of option 0
+        {708, 600, -1},  // its right edge is not inside
+        {160, 536, 0},   // top-left corner is inside
+        {732, 686, 3},
+        {700, 300, -1},  // on the board
+    };
+    for (const auto& c : cases) {
+        HeadlessGame h;
+        push_key(SDLK_SPACE);
+        h.frame();
+        push_click(c.x, c.y);
+        h.game->handle_events();
+        EXPECT_EQ(h.game->state, c.answered < 0 ? "playing" : "feedback") << c.x << "," << c.y;
+        EXPECT_EQ(h.game->total_trials, c.answered < 0 ? 0 : 1) << c.x << "," << c.y;
+        EXPECT_EQ(h.game->keyboard_focus_index, 0) << "the focus does not follow the pointer";
+    }
+}
+
+TEST(ChoiceGameAnswers, TwoPressesInOneFrameAnswerOnce) {
+    HeadlessGame h;
+    push_key(SDLK_SPACE);
+    h.frame();
+    push_click(434, 599);
+    push_click(1006, 599);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->total_trials, 1);
+}
+
+TEST(ChoiceGameAnswers, ATapActsOnce) {
+    // SDL delivers a tap as a finger press plus a mouse press it synthesises.
+    HeadlessGame h;
+    push_finger(0.5f, 0.5f);
+    push_click(720, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->state, "playing") << "one tap starts the game";
+    EXPECT_EQ(h.game->total_trials, 0) << "and does not answer at once";
+
+    push_finger(434.0f / 1440, 599.0f / 900);
+    push_click(434, 599, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->total_trials, 1);
+}
+
+TEST(ChoiceGameAnswers, HeldKeyRepeatsAreIgnoredAndOtherFieldsStay) {
+    HeadlessGame h;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    e.key.repeat = 1;
+    SDL_PushEvent(&e);
+    h.game->handle_events();
+    EXPECT_EQ(h.game->state, "menu");
+}
+
+TEST(ChoiceGameGuide, WheelScrollsWithoutUpperLimitAndTheOffsetStays) {
+    HeadlessGame h;
+    push_key(SDLK_i);
+    h.frame();
+    push_wheel(1);  // toward the top at offset 0 stays 0
+    h.frame();
+    EXPECT_EQ(h.game->license_scroll_offset, 0);
+    for (int i = 0; i < 10; ++i) push_wheel(-5);
+    h.frame();
+    EXPECT_EQ(h.game->license_scroll_offset, 50);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_i);
+    h.frame();
+    EXPECT_EQ(h.game->state, "license");
+    EXPECT_EQ(h.game->license_scroll_offset, 50);
+}
+
+// --- whole games ------------------------------------------------------------------
+
+// Plays through every question, answering with keys, clicks and taps in
+// turn; returns the number of right answers.
+int play_whole_game(HeadlessGame& h) {
+    auto& g = *h.game;
+    int right = 0;
+    int answered = 0;
+    push_key(SDLK_RETURN);
+    h.frame();
+    while (g.state != "game_complete") {
+        if (g.state == "level_complete") {
+            push_click(10, 10);
+            h.frame();
+            continue;
+        }
+        EXPECT_EQ(g.state, "playing");
+        if (g.state != "playing") return right;
+        const Trial* trial = g.level_manager->get_current_trial();
+        // Every fourth answer is wrong on purpose.
+        const int pick = answered % 4 == 3 ? (trial->correct_index + 1) % 4 : trial->correct_index;
+        if (pick == trial->correct_index) ++right;
+        const Rect r = g.option_rects[pick];
+        switch (answered % 3) {
+            case 0:
+                for (int moves = 0; moves < 4 && g.keyboard_focus_index != pick; ++moves) {
+                    const int at = g.keyboard_focus_index;
+                    push_key((pick % 2) > (at % 2) ? SDLK_RIGHT : (pick % 2) < (at % 2) ? SDLK_LEFT
+                             : pick > at                                                ? SDLK_DOWN
+                                                                                        : SDLK_UP);
+                    h.frame();
+                }
+                push_key(SDLK_SPACE);
+                break;
+            case 1: push_click(r.centerx(), r.centery()); break;
+            default:
+                push_finger(static_cast<float>(r.centerx()) / 1440, static_cast<float>(r.centery()) / 900);
+                break;
+        }
+        h.frame(answered % 17 == 0);  // draw now and then, as the loop does every frame
+        ++answered;
+        h.finish_pause();
+    }
+    EXPECT_EQ(answered, 120);
+    return right;
+}
+
+TEST(ChoiceGameWholeGame, TwentyLevelsGiveOneCompletedRow) {
+    HeadlessGame h;
+    const int right = play_whole_game(h);
+    EXPECT_EQ(h.game->total_trials, 120);
+    EXPECT_EQ(h.game->total_score, right);
+    EXPECT_EQ(h.game->summary_lines, std::vector<std::string>{"이번 단계 점수 " +
+                                                               std::to_string(h.game->level_manager->get_level_info().score) +
+                                                               " / 6"});
+    auto rows = h.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    auto f = split_commas(rows[0]);
+    ASSERT_EQ(f.size(), 12u);
+    EXPECT_EQ(f[0], "mirdal_59_antonym");
+    EXPECT_EQ(f[1], "completed");
+    EXPECT_EQ(f[5], "ko");
+    EXPECT_EQ(std::stoi(f[7]) + std::stoi(f[8]), 120);
+    EXPECT_EQ(std::stoi(f[7]), right);
+    EXPECT_EQ(std::stoi(f[11]), right);
+    EXPECT_EQ(f[6], "0");
+    EXPECT_EQ(f[9], "0");
+    EXPECT_EQ(f[10], "0");
+
+    // Quitting after the game-complete screen writes nothing more; a press
+    // there goes back to the menu, and a new game starts from zero.
+    push_key(SDLK_SPACE);
+    h.frame();
+    EXPECT_EQ(h.game->state, "menu");
+    push_key(SDLK_SPACE);
+    h.frame();
+    EXPECT_EQ(h.game->total_trials, 0);
+    EXPECT_EQ(h.game->level_manager->current_level(), 0);
+    push_quit();
+    EXPECT_FALSE(h.frame());
+    rows = h.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(split_commas(rows[1])[1], "stopped");
+}
+
+TEST(ChoiceGameWholeGame, EscapeMidLevelAndQuitFromTheMenu) {
+    HeadlessGame h;
+    push_quit();
+    EXPECT_FALSE(h.frame());
+    EXPECT_TRUE(h.rows().empty()) << "quitting from the menu writes nothing";
+
+    HeadlessGame g;
+    push_key(SDLK_SPACE);
+    g.frame();
+    push_click(434, 599);
+    g.frame();
+    g.finish_pause();
+    push_key(SDLK_ESCAPE);
+    g.frame();
+    EXPECT_EQ(g.game->state, "menu");
+    auto rows = g.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    auto f = split_commas(rows[0]);
+    EXPECT_EQ(f[1], "stopped");
+    EXPECT_EQ(std::stoi(f[7]) + std::stoi(f[8]), 1);
+    push_quit();
+    g.frame();
+    EXPECT_EQ(g.rows().size(), 1u) << "no session was open any more";
+}
+
+TEST(ChoiceGameWholeGame, QuitEventDropsTheRestOfItsBatch) {
+    HeadlessGame h;
+    push_quit();
+    push_key(SDLK_SPACE);
+    EXPECT_FALSE(h.game->handle_events());
+    EXPECT_EQ(h.game->state, "menu");
+}
+
+}  // namespace

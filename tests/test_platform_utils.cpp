@@ -1,0 +1,125 @@
+// Platform names and set-up, the screen size rule, the type scale, and the
+// position of a press (including the browser page's canvas metrics).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform_utils.h"
+#include "title/constants.h"
+
+namespace {
+
+TEST(ScreenSize, ChosenFromTheDesktop) {
+    struct Case {
+        std::optional<ScreenSize> desktop;
+        int w, h;
+    };
+    const std::vector<Case> cases = {
+        {ScreenSize{1920, 1080}, 1440, 900},  // roomy desktop
+        {ScreenSize{1500, 990}, 1440, 900},   // exactly 60 and 90 to spare
+        {ScreenSize{1440, 900}, 1380, 810},   // same size as the largest window
+        {ScreenSize{1024, 768}, 1100, 740},   // small: held at the smallest, larger than the desktop
+        {ScreenSize{1280, 800}, 1220, 740},
+        {std::nullopt, 1440, 900},            // could not be read
+    };
+    for (const auto& c : cases) {
+        const ScreenSize s = choose_screen_size(c.desktop);
+        EXPECT_EQ(s.width, c.w);
+        EXPECT_EQ(s.height, c.h);
+    }
+}
+
+TEST(TypeScale, FollowsTheScreenHeight) {
+    struct Case {
+        int h, large, medium, small;
+    };
+    for (const auto& c : std::vector<Case>{{900, 67, 49, 34}, {740, 55, 40, 28}, {750, 56, 41, 28}, {600, 52, 38, 28}}) {
+        const TypeScale t = type_scale_for(c.h);
+        EXPECT_EQ(t.large, c.large) << c.h;
+        EXPECT_EQ(t.medium, c.medium) << c.h;
+        EXPECT_EQ(t.small, c.small) << c.h;
+    }
+}
+
+TEST(Platform, LinuxNamesAndAudioDriver) {
+    EXPECT_EQ(get_platform(), "Linux");
+    EXPECT_TRUE(is_linux());
+    EXPECT_FALSE(is_windows());
+    EXPECT_FALSE(is_macos());
+
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    unsetenv("SDL_AUDIODRIVER");
+    setup_media_environment();
+    ASSERT_NE(std::getenv("SDL_AUDIODRIVER"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setup_media_environment();
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "alsa") << "a value already present is left alone";
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+}
+
+SDL_Event finger(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouse(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+TEST(TouchPos, DesktopRules) {
+    EXPECT_EQ(touch_pos_with(mouse(12, 34), std::nullopt, 1440, 900), (ScreenPos{12, 34}));
+    EXPECT_EQ(touch_pos_with(finger(0.25f, 0.5f), std::nullopt, 1440, 900), (ScreenPos{360, 450}));
+    EXPECT_EQ(touch_pos_with(finger(-0.5f, 1.5f), std::nullopt, 1440, 900), (ScreenPos{0, 900}));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    EXPECT_FALSE(touch_pos_with(wheel, std::nullopt, 1440, 900).has_value());
+}
+
+TEST(TouchPos, CanvasMetricsMapClientPoints) {
+    CanvasMetrics half;
+    half.left = 100;
+    half.top = 50;
+    half.width = 720;
+    half.height = 450;
+    EXPECT_EQ(map_client_to_screen(half, 1440, 900, 460, 275), (ScreenPos{720, 450}));
+    EXPECT_EQ(map_client_to_screen(half, 1440, 900, 90, 40), (ScreenPos{0, 0}));
+    EXPECT_EQ(map_client_to_screen(half, 1440, 900, 820, 500), (ScreenPos{1440, 900}));
+    CanvasMetrics no_width = half;
+    no_width.width = 0;
+    EXPECT_FALSE(map_client_to_screen(no_width, 1440, 900, 460, 275).has_value());
+    EXPECT_FALSE(map_client_to_screen(std::nullopt, 1440, 900, 460, 275).has_value());
+}
+
+TEST(TouchPos, BrowserOrderOfAttempts) {
+    CanvasMetrics full;
+    full.left = 0;
+    full.top = 0;
+    full.width = 1280;
+    full.height = 800;
+    full.viewportWidth = 1280;
+    full.viewportHeight = 800;
+    // No client position: the normalised touch scaled to the viewport.
+    EXPECT_EQ(touch_pos_with(finger(0.25f, 0.5f), full, 1440, 900), (ScreenPos{360, 450}));
+    // A client position wins, and zero counts as present.
+    CanvasMetrics with_client = full;
+    with_client.clientX = 0;
+    with_client.clientY = 400;
+    EXPECT_EQ(touch_pos_with(finger(0.25f, 0.5f), with_client, 1440, 900), (ScreenPos{0, 450}));
+    // A canvas without width: the normalised desktop rule.
+    CanvasMetrics broken = full;
+    broken.width = 0;
+    EXPECT_EQ(touch_pos_with(finger(0.25f, 0.5f), broken, 1440, 900), (ScreenPos{360, 450}));
+    // A mouse press keeps its own pixels; the metrics are not consulted.
+    EXPECT_EQ(touch_pos_with(mouse(5, 6), with_client, 1440, 900), (ScreenPos{5, 6}));
+}
+
+}  // namespace

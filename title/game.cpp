@@ -1,0 +1,21 @@
+#include "game.h"
+
+#include <memory>
+
+#include "constants.h"
+#include "language.h"
+#include "levels.h"
+
+TitleSettings Game::title_settings() {
+    TitleSettings s;
+    s.caption = "Larnivo";
+    s.session_name = "mirdal_59_antonym";
+    s.option_columns = 2;
+    return s;
+}
+
+Game::Game(EngineOptions options) : Game(title_constants(), std::move(options)) {}
+
+Game::Game(TitleConstants constants, EngineOptions options)
+    : ChoiceGame(title_settings(), constants, std::make_unique<LevelManager>(), std::make_unique<LanguageManager>(),
+                 std::move(options)) {}

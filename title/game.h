@@ -1,0 +1,15 @@
+// Game: the antonym title on the quiz engine. It names its caption, its
+// session key and its button columns, and hands the engine its content.
+#pragma once
+
+#include "../engine/choice_engine.h"
+
+class Game : public ChoiceGame {
+public:
+    static TitleSettings title_settings();  // caption, session key, columns
+
+    explicit Game(EngineOptions options = {});
+    // A game at another screen size than the one chosen at start-up (tests,
+    // the screenshot tool).
+    Game(TitleConstants constants, EngineOptions options);
+};
