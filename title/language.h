@@ -1,0 +1,63 @@
+// The antonym title's texts: title, subtitle, the guide text and the table
+// of short texts the screens look up by key. Korean only, fixed in the program.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "../engine/title_contract.h"
+
+inline constexpr const char* GAME_TITLE = "Larnivo";
+inline constexpr const char* GAME_SUBTITLE = "낱말의 반대말을 골라 보세요.";
+
+// The guide page's text: 15 lines, each ending in a line break.
+inline constexpr const char* LICENSE_TEXT =
+    "Larnivo 안내\n"
+    "\n"
+    "연구 힌트\n"
+    "- 낱말은 따로따로 있지 않고 서로 뜻이 얽힌 그물을 이룹니다.\n"
+    "- 반대말을 찾는 일은 그 그물을 더듬어 가는 연습입니다.\n"
+    "- 뒤 단계에서는 눈에 보이지 않는 뜻(기쁨과 슬픔 같은)까지 다룹니다.\n"
+    "\n"
+    "조작 방법\n"
+    "- 낱말이 하나 나옵니다. 그 반대말을 골라 누르세요.\n"
+    "- 뒤 단계의 오답은 뜻이 가까운 낱말이라 더 촘촘히 살펴야 합니다.\n"
+    "- 시간 제한이 없습니다.\n"
+    "\n"
+    "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
+    "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
+    "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
+
+struct TextEntry {
+    const char* key;
+    const char* text;
+};
+
+inline constexpr std::array<TextEntry, 15> TRANSLATIONS{{
+    {"press_space", "화면을 눌러 시작하세요"},
+    {"controls", "낱말의 반대말을 골라 보세요."},
+    {"press_i", "I: 게임 안내"},
+    {"level", "단계"},
+    {"question", "문항"},
+    {"score", "점수"},
+    {"pick_answer", "알맞은 것을 골라 주세요."},
+    {"correct", "맞았습니다."},
+    {"wrong", "뜻이 정반대인 낱말을 찾아 보세요."},
+    {"complete", "단계를 마쳤습니다."},
+    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
+    {"all_complete", "모든 단계를 마쳤습니다."},
+    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
+    {"license_title", "게임 안내"},
+    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+}};
+
+// The one way the screens reach the texts. Holds no state that changes.
+class LanguageManager : public TextSource {
+public:
+    // A key the table lacks yields the key itself.
+    std::string get_text(const std::string& key) const override;
+    std::string get_current_language() const override;
+    std::string get_title() const override;
+    std::string get_subtitle() const override;
+    std::string get_license_text() const override;
+};

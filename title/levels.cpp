@@ -1,0 +1,159 @@
+// Trial generation and the level manager of the antonym title.
+#include "levels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+const std::string kPromptBefore = "'";
+const std::string kPromptAfter = "' 의 반대말은 무엇일까요?";
+
+std::string make_prompt(const std::string& shown) { return kPromptBefore + shown + kPromptAfter; }
+
+template <std::size_t N>
+std::vector<std::string> to_strings(const std::array<const char*, N>& words) {
+    return std::vector<std::string>(words.begin(), words.end());
+}
+
+// The first `count` positions of a uniformly random ordering of 0..n-1
+// (a partial Fisher-Yates shuffle): every ordered choice is equally likely.
+std::vector<std::size_t> draw_without_replacement(std::size_t n, std::size_t count, std::mt19937_64& rng) {
+    std::vector<std::size_t> positions(n);
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    count = std::min(count, n);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uniform_int_distribution<std::size_t> pick(i, n - 1);
+        std::swap(positions[i], positions[pick(rng)]);
+    }
+    positions.resize(count);
+    return positions;
+}
+
+}  // namespace
+
+LevelConfig get_level_config(int level_index) {
+    if (level_index <= 5) return LevelConfig{false, false, false};
+    if (level_index <= 11) return LevelConfig{false, true, false};
+    if (level_index <= 16) return LevelConfig{true, true, false};
+    return LevelConfig{true, true, true};
+}
+
+std::vector<const WordEntry*> level_pool(const LevelConfig& config) {
+    std::vector<const WordEntry*> pool;
+    for (const WordEntry& entry : CONCRETE) pool.push_back(&entry);
+    if (config.abstract)
+        for (const WordEntry& entry : ABSTRACT) pool.push_back(&entry);
+    return pool;
+}
+
+std::mt19937_64& process_rng() {
+    static std::mt19937_64 rng = [] {
+        std::random_device device;
+        const auto ticks =
+            static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        // random_device may be deterministic on some platforms; the clock makes
+        // each run differ even then.
+        std::seed_seq seed{device(), device(), device(), device(), static_cast<unsigned>(ticks),
+                           static_cast<unsigned>(ticks >> 32)};
+        return std::mt19937_64(seed);
+    }();
+    return rng;
+}
+
+std::vector<std::string> _swap_answer(const std::vector<std::string>& options, const std::string& old_answer,
+                                      const std::string& new_answer) {
+    std::vector<std::string> swapped = options;
+    std::replace(swapped.begin(), swapped.end(), old_answer, new_answer);
+    return swapped;
+}
+
+Trial _build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng) {
+    std::vector<std::string> pool = config.same_field ? to_strings(entry.near) : to_strings(entry.far);
+    std::shuffle(pool.begin(), pool.end(), rng);
+
+    std::vector<std::string> options{entry.opposite};
+    for (std::size_t i = 0; i < pool.size() && options.size() < static_cast<std::size_t>(OPTION_COUNT); ++i)
+        options.push_back(pool[i]);
+
+    // Shuffled even when the pool already filled the options, so the number
+    // of draws per question does not depend on the entry.
+    std::vector<std::string> reserve = config.same_field ? to_strings(entry.far) : to_strings(entry.near);
+    std::shuffle(reserve.begin(), reserve.end(), rng);
+    for (const std::string& word : reserve) {
+        if (options.size() >= static_cast<std::size_t>(OPTION_COUNT)) break;
+        if (std::find(options.begin(), options.end(), word) == options.end()) options.push_back(word);
+    }
+
+    std::shuffle(options.begin(), options.end(), rng);
+
+    Trial trial;
+    if (config.reverse) {
+        trial.prompt = make_prompt(entry.opposite);
+        trial.answer = entry.word;
+        trial.options = _swap_answer(options, entry.opposite, entry.word);
+    } else {
+        trial.prompt = make_prompt(entry.word);
+        trial.answer = entry.opposite;
+        trial.options = std::move(options);
+    }
+    const auto found = std::find(trial.options.begin(), trial.options.end(), trial.answer);
+    trial.correct_index = found == trial.options.end() ? 0 : static_cast<int>(found - trial.options.begin());
+    return trial;
+}
+
+LevelManager::LevelManager() : LevelManager(process_rng()) {}
+
+LevelManager::LevelManager(std::mt19937_64& rng) : rng_(rng) {}
+
+void LevelManager::start_level(int level_index) {
+    current_level_ = level_index;
+    current_trial_index_ = 0;
+    score_ = 0;
+
+    const LevelConfig config = get_level_config(level_index);
+    const std::vector<const WordEntry*> pool = level_pool(config);
+    const std::vector<std::size_t> drawn =
+        draw_without_replacement(pool.size(), static_cast<std::size_t>(TRIALS_PER_LEVEL), rng_);
+
+    trials_.clear();
+    trials_.reserve(drawn.size());
+    for (std::size_t position : drawn) trials_.push_back(_build_trial(*pool[position], config, rng_));
+    current_trial_pos_ = trials_.empty() ? -1 : 0;
+}
+
+const Trial* LevelManager::get_current_trial() const {
+    if (current_trial_pos_ < 0) return nullptr;
+    return &trials_[static_cast<std::size_t>(current_trial_pos_)];
+}
+
+bool LevelManager::check_answer(int option_index) {
+    const Trial* trial = get_current_trial();
+    if (trial == nullptr || option_index != trial->correct_index) return false;
+    ++score_;
+    return true;
+}
+
+bool LevelManager::next_trial() {
+    ++current_trial_index_;
+    if (current_trial_index_ < static_cast<int>(trials_.size())) {
+        current_trial_pos_ = current_trial_index_;
+        return true;
+    }
+    return false;
+}
+
+bool LevelManager::is_last_level() const { return current_level_ >= TOTAL_LEVELS - 1; }
+
+void LevelManager::next_level() { ++current_level_; }
+
+LevelInfo LevelManager::get_level_info() const {
+    LevelInfo info;
+    info.level = current_level_ + 1;
+    info.question = current_trial_index_ + 1;
+    info.total_questions = static_cast<int>(trials_.size());
+    info.score = score_;
+    return info;
+}
