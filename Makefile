@@ -28,5 +28,8 @@ test-window: build
 
 test: test-unit test-asan test-window
 
+screenshots: build
+	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,107 @@
+// Writes a PNG of every screen at both ends of the desktop screen sizes, so
+// the game can be looked at without playing it.
+// Usage: larnivo_screenshots OUTPUT_DIR
+#include <SDL.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "title/constants.h"
+#include "title/game.h"
+
+namespace {
+
+bool save_png(SDL_Surface* surface, const std::string& path) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) return false;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = out && png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, rgb->w, rgb->h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < rgb->h; ++y)
+            png_write_row(png, static_cast<png_bytep>(rgb->pixels) + static_cast<std::size_t>(y) * rgb->pitch);
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (out) ok = (std::fclose(out) == 0) && ok;
+    SDL_FreeSurface(rgb);
+    return ok;
+}
+
+void answer(Game& g, bool right) {
+    const Trial* t = g.level_manager->get_current_trial();
+    g._handle_choice(right ? t->correct_index : (t->correct_index + 1) % 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: larnivo_screenshots OUTPUT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto logs = std::filesystem::temp_directory_path() / "larnivo-screenshot-logs";
+
+    struct Shot {
+        std::string name;
+        std::function<void(Game&)> setup;
+    };
+    const std::vector<Shot> shots = {
+        {"menu", [](Game&) {}},
+        {"play", [](Game& g) { g.start_level(0); }},
+        {"feedback-right", [](Game& g) { g.start_level(0); answer(g, true); g.update(); }},
+        {"feedback-wrong", [](Game& g) { g.start_level(0); answer(g, false); g.update(); }},
+        {"play-reverse", [](Game& g) { g.start_level(18); g.keyboard_focus_index = 3; }},
+        {"level-complete", [](Game& g) {
+             g.start_level(0);
+             g.summary_lines = {"이번 단계 점수 5 / 6"};
+             g.state = GAME_STATES::LEVEL_COMPLETE;
+         }},
+        {"game-complete", [](Game& g) {
+             g.total_score = 104;
+             g.total_trials = 120;
+             g.state = GAME_STATES::GAME_COMPLETE;
+         }},
+        {"guide-0", [](Game& g) { g.state = GAME_STATES::LICENSE; }},
+        {"guide-5", [](Game& g) {
+             g.state = GAME_STATES::LICENSE;
+             g.license_scroll_offset = 5;
+         }},
+    };
+    int failures = 0;
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+        for (const auto& shot : shots) {
+            EngineOptions options;
+            options.open_window = false;
+            options.log_dir = logs.string();
+            Game game(title_constants_for(size), options);
+            shot.setup(game);
+            game.draw();
+            const auto path =
+                dir / (shot.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+            if (save_png(game.screen, path.string())) {
+                std::cout << path.string() << '\n';
+            } else {
+                std::cerr << "could not write " << path.string() << '\n';
+                ++failures;
+            }
+        }
+    }
+    std::filesystem::remove_all(logs, ec);
+    return failures == 0 ? 0 : 1;
+}
