@@ -38,16 +38,6 @@ constexpr int kOptionPaddingX = 14;
 constexpr int kOptionPaddingY = 8;
 constexpr double kOptionLineHeight = 1.15;
 
-std::string css_color(Color c) {
-    static const char* hex = "0123456789abcdef";
-    std::string s = "#";
-    for (std::uint8_t v : {c.r, c.g, c.b}) {
-        s += hex[v >> 4];
-        s += hex[v & 15];
-    }
-    return s;
-}
-
 }  // namespace
 
 FrameClock::FrameClock() : last_(SDL_GetPerformanceCounter()) {}
@@ -74,6 +64,7 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     // A tap must act once: SDL's mouse presses made from touches are ignored
     // in favour of the finger press, and no touches are made from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    skip_unreachable_video_drivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("could not start SDL video: ") + SDL_GetError());
 
@@ -106,6 +97,16 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     session_logger = std::make_unique<SessionLogger>(settings_.session_name, options_.log_dir,
                                                      options_.fallback_log_dir,
                                                      options_.clock ? options_.clock : LocalClock(local_now));
+}
+
+std::string ChoiceGame::_css_color(Color value) {
+    static const char* hex = "0123456789abcdef";
+    std::string s = "#";
+    for (std::uint8_t v : {value.r, value.g, value.b}) {
+        s += hex[v >> 4];
+        s += hex[v & 15];
+    }
+    return s;
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -214,6 +215,7 @@ void ChoiceGame::_pointer_pressed(int x, int y) {
 }
 
 void ChoiceGame::update() {
+    if (frame_hooks_) frame_hooks_->before_update(*this);
     if (feedback_timer > 0) {
         --feedback_timer;
         if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) _advance_after_feedback();
@@ -328,6 +330,7 @@ void ChoiceGame::_finish_session(const std::string& status) {
 
 void ChoiceGame::draw() {
     using namespace GAME_STATES;
+    if (frame_hooks_) frame_hooks_->before_draw(*this);
     if (record_web_content_) _reset_web_content_blocks();
     if (window_) {
         // The window's surface is renewed when the window is resized.
@@ -353,6 +356,7 @@ void ChoiceGame::draw() {
         screens_->draw_license(license_scroll_offset);
     }
     _present();
+    if (frame_hooks_) frame_hooks_->after_draw(*this);
 }
 
 void ChoiceGame::_present() {
@@ -383,7 +387,7 @@ void ChoiceGame::_draw_gameplay() {
         if (record_web_content_) {
             draw_button(screen, option_rects[i], "", option_font, colors.WHITE, colors.PANEL_BORDER, colors.BLACK);
             _add_web_content_block(ContentBlock{option_rects[i], label, constants_.font_size_medium, 800,
-                                                css_color(colors.BLACK), kOptionPaddingX, kOptionPaddingY,
+                                                _css_color(colors.BLACK), kOptionPaddingX, kOptionPaddingY,
                                                 kOptionLineHeight});
         } else {
             draw_button(screen, option_rects[i], label, option_font, colors.WHITE, colors.PANEL_BORDER,
@@ -422,7 +426,7 @@ Font& ChoiceGame::_sized_font(int size) {
 void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, const Font& font, int font_size,
                                    int weight) {
     if (record_web_content_) {
-        _add_web_content_block(ContentBlock{rect, text, font_size, weight, css_color(constants_.colors.BLACK),
+        _add_web_content_block(ContentBlock{rect, text, font_size, weight, _css_color(constants_.colors.BLACK),
                                             kPromptPaddingX, kPromptPaddingY, kPromptLineHeight});
         return;
     }

@@ -53,6 +53,13 @@ void setup_media_environment() {
     }
 }
 
+void skip_unreachable_video_drivers() {
+    if (!is_linux() || IS_WEB_PLATFORM || std::getenv("SDL_VIDEODRIVER")) return;
+    const bool wayland_reachable =
+        std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR");
+    if (!wayland_reachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 std::optional<ScreenPos> map_client_to_screen(const std::optional<CanvasMetrics>& metrics, int screen_width,
                                               int screen_height, double client_x, double client_y) {
     if (!metrics || !metrics->width || !metrics->height || *metrics->width == 0 || *metrics->height == 0)

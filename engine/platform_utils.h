@@ -26,6 +26,10 @@ bool is_linux();
 std::string get_platform();  // "Windows", "macOS", "Linux" or the identifier
 // Windows: declare DPI awareness; Linux desktop: SDL_AUDIODRIVER when unset.
 void setup_media_environment();
+// Called before SDL's video starts: on a Linux desktop with no Wayland
+// session to reach, keeps SDL from probing Wayland, whose client library
+// prints its own complaint on standard error.
+void skip_unreachable_video_drivers();
 
 // --- pointer ----------------------------------------------------------------
 using ScreenPos = std::pair<int, int>;

@@ -39,9 +39,10 @@ TEST(ChoiceGameLayout, FourOptionsAtBothScreenSizes) {
 
 TEST(ChoiceGameLayout, OtherOptionCountsKeepTheBoardRules) {
     HeadlessGame h({1100, 740});
-    h.game->_layout(6);  // three rows: buttons squeezed, board held at its lowest
+    h.game->_layout(6);  // three rows of 108: the board takes the rest, 172
     ASSERT_EQ(h.game->option_rects.size(), 6u);
-    EXPECT_EQ(h.game->board_rect.height, 170);
+    EXPECT_EQ(h.game->board_rect.height, 172);
+    EXPECT_EQ(h.game->option_rects[5].bottom(), 740 - 40);
     EXPECT_EQ(h.game->option_rects[4].y, h.game->option_rects[2].bottom() + 24);
     EXPECT_GE(h.game->option_rects[0].height, 60);
     h.game->_layout(1);  // one row, one button in the first column

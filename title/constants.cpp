@@ -24,6 +24,7 @@ ScreenSize choose_screen_size(std::optional<ScreenSize> desktop) {
 
 ScreenSize get_optimal_screen_size() {
     if constexpr (IS_WEB_PLATFORM) return kLargestScreen;
+    skip_unreachable_video_drivers();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return choose_screen_size(std::nullopt);
     SDL_DisplayMode mode;
