@@ -1,0 +1,292 @@
+// Resource paths and the UI font: the face files beside the program, then
+// the platform's installed Korean family, then the face built into the
+// program. Every step falls through silently, so a Font is always returned.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "font_lookup.h"
+#include "platform_utils.h"
+
+#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
+#define LARNIVO_USE_FONTCONFIG 1
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace fs = std::filesystem;
+
+const std::string FONT_RELATIVE_PATH = std::string("assets") + font_lookup::kPathSeparator + "fonts" +
+                                       font_lookup::kPathSeparator + "malgun.ttf";
+
+#ifdef LARNIVO_HAS_DEFAULT_FONT
+// Defined by the file that cmake/default_font.cmake generates.
+extern "C" const unsigned char* larnivo_default_font(unsigned long* length);
+#endif
+
+namespace font_lookup {
+
+std::string join_path(const std::string& dir, const std::string& relative) {
+    if (dir.empty()) return relative;
+    const char last = dir.back();
+    if (last == kPathSeparator || last == '/') return dir + relative;
+    return dir + kPathSeparator + relative;
+}
+
+std::vector<std::string> font_candidates() { return {FONT_RELATIVE_PATH, "malgun.ttf", "NotoSansKR-VF.ttf"}; }
+
+bool path_exists(const std::string& path) {
+    std::error_code ec;
+    // status() follows symbolic links, like stat().
+    const fs::file_status st = fs::status(fs::u8path(path), ec);
+    return !ec && fs::exists(st);
+}
+
+std::optional<std::string> find_font_file(const std::string& base_dir) {
+    for (const std::string& relative : font_candidates()) {
+        std::string path = join_path(base_dir, relative);
+        if (path_exists(path)) return path;
+    }
+    return std::nullopt;
+}
+
+std::string fold_family_name(const std::string& name) {
+    std::string out;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80 && std::isalnum(c)) out.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return out;
+}
+
+namespace {
+
+bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+std::string lower_ascii(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Rank of a style name among the upright, normal-weight styles; -1 for any
+// other (bold, italic, light, ...). Lower is better.
+int regular_style_rank(const std::string& style) {
+    const std::string folded = fold_family_name(style);
+    if (folded == "regular") return 0;
+    if (folded == "normal" || folded == "book" || folded == "roman" || folded == "plain" || folded.empty()) return 1;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<FaceLocation> scan_font_directories(const std::vector<std::string>& dirs, const std::string& family) {
+    const std::string wanted = fold_family_name(family);
+    if (wanted.empty() || !ensure_ttf()) return std::nullopt;
+
+    // Every font file, nearest names first: a file whose folded stem shares
+    // the longest start with the family is read before the others, so the
+    // usual case ("malgun.ttf" for Malgun Gothic) opens one file only.
+    struct Entry {
+        int shared;
+        std::string path;
+    };
+    std::vector<Entry> files;
+    auto add_dir = [&](const fs::path& dir, int depth, auto& self) -> void {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code ec2;
+            if (it->is_directory(ec2)) {
+                if (depth > 0) self(it->path(), depth - 1, self);
+                continue;
+            }
+            const std::string ext = lower_ascii(it->path().extension().u8string());
+            if (ext != ".ttf" && ext != ".ttc" && ext != ".otf" && ext != ".otc") continue;
+            const std::string stem = fold_family_name(it->path().stem().u8string());
+            int shared = 0;
+            while (shared < static_cast<int>(std::min(stem.size(), wanted.size())) && stem[shared] == wanted[shared])
+                ++shared;
+            files.push_back({shared, it->path().u8string()});
+        }
+    };
+    for (const std::string& dir : dirs) add_dir(fs::u8path(dir), 1, add_dir);
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(b.shared, a.path) < std::tie(a.shared, b.path);
+    });
+
+    std::optional<FaceLocation> fallback;
+    int fallback_rank = 2;
+    for (const Entry& file : files) {
+        long faces = 1;
+        for (long index = 0; index < faces; ++index) {
+            TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 12, index);
+            if (!font) break;
+            if (index == 0) faces = std::max(1L, TTF_FontFaces(font));
+            const char* fam = TTF_FontFaceFamilyName(font);
+            const char* sty = TTF_FontFaceStyleName(font);
+            const bool match = fam && fold_family_name(fam) == wanted;
+            const int rank = match ? regular_style_rank(sty ? sty : "") : -1;
+            TTF_CloseFont(font);
+            if (rank == 0) return FaceLocation{file.path, index};
+            if (rank > 0 && rank < fallback_rank) {
+                fallback = FaceLocation{file.path, index};
+                fallback_rank = rank;
+            }
+        }
+    }
+    return fallback;
+}
+
+#ifdef LARNIVO_USE_FONTCONFIG
+namespace {
+
+std::optional<double> pattern_number(FcPattern* pattern, const char* object) {
+    FcValue v;
+    if (FcPatternGet(pattern, object, 0, &v) != FcResultMatch) return std::nullopt;
+    if (v.type == FcTypeInteger) return static_cast<double>(v.u.i);
+    if (v.type == FcTypeDouble) return v.u.d;
+    return std::nullopt;  // a range: the variable face itself, not an instance
+}
+
+std::optional<FaceLocation> fontconfig_face(const std::string& wanted) {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
+    FcFontSet* set = (all && objects) ? FcFontList(nullptr, all, objects) : nullptr;
+
+    // Best face by (distance from regular weight, style not named "Regular",
+    // file, index): upright and lighter than semi-bold only.
+    std::optional<FaceLocation> best;
+    std::tuple<double, int, std::string, long> best_key;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        bool named = false;
+        FcChar8* fam = nullptr;
+        for (int n = 0; FcPatternGetString(p, FC_FAMILY, n, &fam) == FcResultMatch; ++n) {
+            if (fold_family_name(reinterpret_cast<const char*>(fam)) == wanted) {
+                named = true;
+                break;
+            }
+        }
+        if (!named) continue;
+        const std::optional<double> weight = pattern_number(p, FC_WEIGHT);
+        const std::optional<double> slant = pattern_number(p, FC_SLANT);
+        if (!weight || *weight >= FC_WEIGHT_DEMIBOLD) continue;
+        if (slant && *slant != FC_SLANT_ROMAN) continue;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        int index = 0;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        int style_rank = 1;
+        FcChar8* style = nullptr;
+        for (int n = 0; FcPatternGetString(p, FC_STYLE, n, &style) == FcResultMatch; ++n) {
+            if (fold_family_name(reinterpret_cast<const char*>(style)) == "regular") {
+                style_rank = 0;
+                break;
+            }
+        }
+        auto key = std::make_tuple(std::abs(*weight - FC_WEIGHT_REGULAR), style_rank,
+                                   std::string(reinterpret_cast<const char*>(file)), static_cast<long>(index));
+        if (!best || key < best_key) {
+            best_key = key;
+            best = FaceLocation{std::get<2>(key), std::get<3>(key)};
+        }
+    }
+    if (set) FcFontSetDestroy(set);
+    if (objects) FcObjectSetDestroy(objects);
+    if (all) FcPatternDestroy(all);
+    return best;
+}
+
+}  // namespace
+#endif
+
+std::optional<FaceLocation> find_installed_face(const std::string& family) {
+    const std::string wanted = fold_family_name(family);
+    if (wanted.empty()) return std::nullopt;
+#if defined(LARNIVO_USE_FONTCONFIG)
+    return fontconfig_face(wanted);
+#elif defined(_WIN32)
+    std::vector<std::string> dirs;
+    const char* windir = std::getenv("WINDIR");
+    dirs.push_back(join_path(windir && *windir ? windir : "C:\\Windows", "Fonts"));
+    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local)
+        dirs.push_back(join_path(local, "Microsoft\\Windows\\Fonts"));
+    return scan_font_directories(dirs, wanted);
+#elif defined(__APPLE__)
+    std::vector<std::string> dirs{"/System/Library/Fonts", "/Library/Fonts"};
+    if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(join_path(home, "Library/Fonts"));
+    return scan_font_directories(dirs, wanted);
+#else
+    return std::nullopt;  // the browser has no installed fonts to read
+#endif
+}
+
+bool has_default_font() {
+#ifdef LARNIVO_HAS_DEFAULT_FONT
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<Font> open_default_font(int size) {
+#ifdef LARNIVO_HAS_DEFAULT_FONT
+    unsigned long length = 0;
+    const unsigned char* data = larnivo_default_font(&length);
+    return Font::open_memory(data, static_cast<std::size_t>(length), size);
+#else
+    (void)size;
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<Font> load_font_from(const std::string& base_dir, const std::string& family, int size) {
+    ensure_ttf();
+    if (const std::optional<std::string> path = find_font_file(base_dir)) {
+        // Only the first existing candidate is tried; when it does not open,
+        // the installed family follows.
+        if (std::unique_ptr<Font> font = Font::open_file(*path, size)) return font;
+    }
+    if (const std::optional<FaceLocation> face = find_installed_face(family)) {
+        if (std::unique_ptr<Font> font = Font::open_file(face->path, size, face->index)) return font;
+    }
+    return open_default_font(size);
+}
+
+}  // namespace font_lookup
+
+std::string program_directory() {
+    std::string dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    } else {
+        std::error_code ec;
+        dir = fs::current_path(ec).u8string();
+    }
+    if (dir.empty()) dir = ".";
+    if (dir.back() != font_lookup::kPathSeparator && dir.back() != '/') dir.push_back(font_lookup::kPathSeparator);
+    return dir;
+}
+
+std::string get_resource_path(const std::string& relative_path) {
+    return font_lookup::join_path(program_directory(), relative_path);
+}
+
+std::optional<std::string> get_font_path() { return font_lookup::find_font_file(program_directory()); }
+
+std::string get_font_name() {
+    if (is_windows()) return "malgungothic";
+    if (is_macos()) return "applegothic";
+    return "notosanscjkkr";
+}
+
+std::unique_ptr<Font> load_ui_font(int size) {
+    return font_lookup::load_font_from(program_directory(), get_font_name(), size);
+}
