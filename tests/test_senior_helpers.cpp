@@ -29,35 +29,9 @@ const Font& test_font(int size) {
     return *f;
 }
 
-// Every pixel of the area around `rect` against the model: outside the
-// rounded rectangle the background, in the band `width` wide along its inside
-// edge the border colour, further in the fill colour (width 0: no band).
-// Near a corner arc either neighbouring colour is accepted.
 void expect_panel_shape(const SDL_Surface* s, const Rect& rect, int radius, int width, Color fill_color,
                         Color border_color) {
-    int failures = 0;
-    for (int y = rect.y - 3; y < rect.bottom() + 3; ++y) {
-        for (int x = rect.x - 3; x < rect.right() + 3; ++x) {
-            const Color got = pixel(s, x, y);
-            const int outer = rounded_membership(rect, radius, x, y);
-            const int band = width > 0 ? band_membership(rect, radius, width, x, y) : -1;
-            bool ok;
-            if (outer == -1) {
-                ok = got == kBg;
-            } else if (band == 1) {
-                ok = got == border_color;
-            } else if (outer == 1 && band == -1) {
-                ok = got == fill_color;
-            } else {
-                ok = got == kBg || got == border_color || got == fill_color;
-            }
-            if (!ok && ++failures <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") of rect " << rect.x << "," << rect.y << ","
-                              << rect.width << "," << rect.height << " r" << radius << " w" << width << " is "
-                              << int(got.r) << "," << int(got.g) << "," << int(got.b);
-        }
-    }
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(panel_mismatches(s, rect, radius, width, fill_color, border_color, kBg), 0);
 }
 
 // Thickness of the border colour met walking from (x, y) by (dx, dy).

@@ -112,4 +112,39 @@ inline int band_membership(const Rect& r, int radius, int width, int px, int py)
     return 0;
 }
 
+// Pixels of the area around `rect` (3 px margin) that break the panel model:
+// outside the rounded rectangle `bg`, in the band `width` wide along its
+// inside edge `border`, further in `fill` (width 0: no band). Near a corner
+// arc either neighbouring colour passes; pixels inside `skip` are not looked at.
+inline int panel_mismatches(const SDL_Surface* s, const Rect& rect, int radius, int width, Color fill, Color border,
+                            Color bg, const std::vector<Rect>& skip = {}) {
+    int failures = 0;
+    for (int y = rect.y - 3; y < rect.bottom() + 3; ++y) {
+        for (int x = rect.x - 3; x < rect.right() + 3; ++x) {
+            if (x < 0 || y < 0 || x >= s->w || y >= s->h) continue;
+            bool skipped = false;
+            for (const Rect& r : skip) skipped = skipped || r.contains_point(x, y);
+            if (skipped) continue;
+            const Color got = pixel(s, x, y);
+            const int outer = rounded_membership(rect, radius, x, y);
+            const int band = width > 0 ? band_membership(rect, radius, width, x, y) : -1;
+            bool ok;
+            if (outer == -1) {
+                ok = got == bg;
+            } else if (band == 1) {
+                ok = got == border;
+            } else if (outer == 1 && band == -1) {
+                ok = got == fill;
+            } else {
+                ok = got == bg || got == border || got == fill;
+            }
+            if (!ok && ++failures <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") of rect " << rect.x << "," << rect.y << ","
+                              << rect.width << "," << rect.height << " r" << radius << " w" << width << " is "
+                              << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        }
+    }
+    return failures;
+}
+
 }  // namespace pixel_support

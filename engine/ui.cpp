@@ -1,0 +1,121 @@
+// The fixed screens drawn onto the screen surface. Every position derives
+// from the screen size the title chose at start-up (not from the surface's
+// own size) and fixed pixel offsets.
+#include "ui.h"
+
+#include "../shared/senior_helpers.h"
+#include "platform_utils.h"
+
+namespace {
+
+constexpr Color kWhiteLayer{255, 255, 255};
+
+// Lines of `text` at each line feed; the feed that ends the text adds none.
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer(SDL_Surface* screen, const TextSource& lang, const TitleConstants& constants)
+    : screen(screen), lang(lang), constants(constants) {
+    font_large = load_ui_font(constants.font_size_large);
+    font_medium = load_ui_font(constants.font_size_medium);
+    font_small = load_ui_font(constants.font_size_small);
+}
+
+void UIRenderer::draw_menu() {
+    const int w = constants.screen_width;
+    const int h = constants.screen_height;
+    const Palette& c = constants.colors;
+    draw_text(screen, *font_large, lang.get_title(), c.BLACK, Anchor::Center, w / 2, 120);
+    draw_text(screen, *font_medium, lang.get_subtitle(), c.DARK_GRAY, Anchor::Center, w / 2, 190);
+    draw_text(screen, *font_medium, lang.get_text("press_space"), c.BLACK, Anchor::Center, w / 2, h - 170);
+    draw_text(screen, *font_small, lang.get_text("controls"), c.DARK_GRAY, Anchor::Center, w / 2, h - 120);
+    draw_text(screen, *font_small, lang.get_text("press_i"), c.DARK_GRAY, Anchor::Center, w / 2, h - 85);
+}
+
+void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
+                              const std::vector<std::string>& right_lines) {
+    const int w = constants.screen_width;
+    const Palette& c = constants.colors;
+    draw_panel(screen, Rect{20, 16, w - 40, 96}, c.WHITE, c.PANEL_BORDER, 18, 2);
+    int y = 30;
+    for (const std::string& line : left_lines) {
+        draw_text(screen, *font_small, line, c.BLACK, Anchor::TopLeft, 40, y);
+        y += 30;
+    }
+    if (!center_line.empty()) draw_text(screen, *font_medium, center_line, c.HEADER, Anchor::Center, w / 2, 54);
+    y = 30;
+    for (const std::string& line : right_lines) {
+        draw_text(screen, *font_small, line, c.BLACK, Anchor::TopRight, w - 40, y);
+        y += 30;
+    }
+}
+
+void UIRenderer::draw_feedback(const std::string& text, Color color) {
+    const int w = constants.screen_width;
+    const int h = constants.screen_height;
+    const Rect box = Rect::centered(w / 2, h - 52, font_medium->measure(text), font_medium->height());
+    const Rect frame = box.inflate(36, 20);
+    fill_rounded_rect(screen, frame, constants.colors.WHITE, 14);
+    draw_rounded_outline(screen, frame, color, 3, 14);
+    draw_text(screen, *font_medium, text, color, Anchor::TopLeft, box.x, box.y);
+}
+
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    const int w = constants.screen_width;
+    const int h = constants.screen_height;
+    const Palette& c = constants.colors;
+    fill_translucent(screen, kWhiteLayer, 215);
+    draw_text(screen, *font_large, lang.get_text("complete"), c.SUCCESS, Anchor::Center, w / 2, h / 2 - 80);
+    int y = h / 2 - 20;
+    for (const std::string& line : summary_lines) {
+        draw_text(screen, *font_medium, line, c.BLACK, Anchor::Center, w / 2, y);
+        y += 42;
+    }
+    // After the last level the game-complete screen follows instead, so the
+    // hint leads to the menu only if a caller ever shows this screen then.
+    const std::string hint = lang.get_text(is_last_level ? "menu" : "next_level");
+    draw_text(screen, *font_small, hint, c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + 110);
+}
+
+void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+    const int w = constants.screen_width;
+    const int h = constants.screen_height;
+    const Palette& c = constants.colors;
+    fill_translucent(screen, kWhiteLayer, 225);
+    draw_text(screen, *font_large, lang.get_text("all_complete"), c.SUCCESS, Anchor::Center, w / 2, h / 2 - 70);
+    int y = h / 2 - 10;
+    for (const std::string& line : summary_lines) {
+        draw_text(screen, *font_medium, line, c.BLACK, Anchor::Center, w / 2, y);
+        y += 42;
+    }
+    draw_text(screen, *font_small, lang.get_text("menu"), c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + 115);
+}
+
+void UIRenderer::draw_license(int scroll_offset) {
+    const int w = constants.screen_width;
+    const int h = constants.screen_height;
+    const Palette& c = constants.colors;
+    draw_text(screen, *font_large, lang.get_text("license_title"), c.BLACK, Anchor::Center, w / 2, 54);
+    const std::vector<std::string> lines = split_lines(lang.get_license_text());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = 110 + 24 * (static_cast<int>(i) - scroll_offset);
+        if (y < 80 || y > h - 60) continue;
+        // An empty line keeps its place as a single space.
+        draw_text(screen, *font_small, lines[i].empty() ? " " : lines[i], c.BLACK, Anchor::TopLeft, 42, y);
+    }
+    draw_text(screen, *font_small, lang.get_text("press_esc"), c.DARK_GRAY, Anchor::Center, w / 2, h - 26);
+}
