@@ -63,6 +63,18 @@ struct ContentBlock {
     double lineHeight = 1.0;
 };
 
+class ChoiceGame;
+
+// Steps that run around the plain update and draw of one controller; the
+// browser build's page overlay is the one user. The controller owns them.
+class FrameHooks {
+public:
+    virtual ~FrameHooks() = default;
+    virtual void before_update(ChoiceGame&) {}
+    virtual void before_draw(ChoiceGame&) {}
+    virtual void after_draw(ChoiceGame&) {}  // after the frame is presented
+};
+
 class ChoiceGame {
 public:
     // Throws std::runtime_error when the window cannot be opened.
@@ -82,6 +94,9 @@ public:
     // them for the page instead of drawing them); nullptr restores drawing.
     void set_screen_renderer(ScreenRenderer* renderer);
     ScreenRenderer& screen_renderer() { return *screens_; }
+    // Installs steps that wrap update() and draw(); nullptr removes them.
+    void set_frame_hooks(std::unique_ptr<FrameHooks> hooks) { frame_hooks_ = std::move(hooks); }
+    FrameHooks* frame_hooks() const { return frame_hooks_.get(); }
 
     const TitleSettings& settings() const { return settings_; }
     const TitleConstants& constants() const { return constants_; }
@@ -130,6 +145,8 @@ public:
                            int weight = 800);
 
     // --- content blocks for the browser page -----------------------------------
+    // "#rrggbb" in lowercase hexadecimal, as the page's styles take colours.
+    static std::string _css_color(Color value);
     // Records a block while blocks are being recorded (the browser build, or
     // a test that turned recording on); an empty text is never recorded.
     void _add_web_content_block(const ContentBlock& block);
@@ -150,4 +167,5 @@ private:
     ScreenRenderer* screens_ = nullptr;
     FrameClock clock_;
     bool record_web_content_;
+    std::unique_ptr<FrameHooks> frame_hooks_;
 };

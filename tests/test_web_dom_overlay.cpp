@@ -1,0 +1,673 @@
+// The browser overlay, run natively against a fake page: the JSON text of the
+// payload byte for byte, the frames of every screen, the bridge's cache and
+// its missing or failing page, the reading of consumeAction's results, the
+// page actions in every state, and the pacing of the browser's frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <limits>
+
+#include "engine/web_dom_overlay.h"
+#include "shared/senior_helpers.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+// --- a fake page ------------------------------------------------------------------
+
+struct FakePage : PageObjects {
+    bool present = true;
+    bool set_state_fails = false;      // setState throws on the page
+    bool consume_fails = false;        // consumeAction throws on the page
+    std::deque<PageValue> actions;     // what consumeAction gives, in turn; then undefined
+    std::vector<std::string> states;   // every text setState was called with
+    int focus_calls = 0;
+    int consume_calls = 0;
+
+    bool game_ui_present() override { return present; }
+    bool set_state(const std::string& json) override {
+        if (!present) return false;
+        states.push_back(json);
+        return !set_state_fails;
+    }
+    std::optional<PageValue> consume_action() override {
+        if (!present) return std::nullopt;
+        ++consume_calls;
+        if (consume_fails) return std::nullopt;
+        if (actions.empty()) return PageValue{};
+        PageValue v = actions.front();
+        actions.pop_front();
+        return v;
+    }
+    void focus_canvas() override {
+        if (present) ++focus_calls;
+    }
+};
+
+PageValue js_string(const std::string& s) {
+    PageValue v;
+    v.kind = PageValue::Kind::String;
+    v.text = s;
+    return v;
+}
+
+// A headless game with the overlay installed on a fake page.
+struct OverlaidGame : HeadlessGame {
+    FakePage* page = nullptr;
+    WebDomOverlay* overlay = nullptr;
+
+    OverlaidGame() {
+        auto fake = std::make_unique<FakePage>();
+        page = fake.get();
+        overlay = &install_web_dom_overlay(*game, "mirdal_59", std::move(fake));
+    }
+    // One frame as the browser loop runs it: events, update, draw.
+    void full_frame() { frame(true); }
+    void act(const std::string& action) {
+        page->actions.push_back(js_string(action));
+        frame();
+    }
+    std::string last_state() const { return page->states.empty() ? std::string() : page->states.back(); }
+};
+
+// Answers the current question by a click on its right or a wrong option.
+void answer(HeadlessGame& h, bool right) {
+    const Trial* trial = h.game->level_manager->get_current_trial();
+    ASSERT_NE(trial, nullptr);
+    const int index = right ? trial->correct_index : (trial->correct_index + 1) % 4;
+    const Rect r = h.game->option_rects[index];
+    push_click(r.centerx(), r.centery());
+    h.frame();
+    h.finish_pause();
+}
+
+// One level, every question answered; `wrong_first` answers the first one wrongly.
+void play_level(HeadlessGame& h, int wrong_answers) {
+    for (int q = 0; q < 6; ++q) answer(h, q >= wrong_answers);
+}
+
+// A level source that always asks the same question, at a fixed point of a level.
+class FixedQuestion : public LevelSource {
+public:
+    void start_level(int level_index) override { level_ = level_index; }
+    const Trial* get_current_trial() const override { return &trial_; }
+    bool check_answer(int option_index) override { return option_index == trial_.correct_index; }
+    bool next_trial() override { return true; }
+    bool is_last_level() const override { return false; }
+    void next_level() override { ++level_; }
+    LevelInfo get_level_info() const override { return LevelInfo{level_ + 1, 2, 6, 1}; }
+    int current_level() const override { return level_; }
+
+private:
+    int level_ = 0;
+    Trial trial_{"'높다' 의 반대말은 무엇일까요?", "낮다", {"밝다", "낮다", "느리다", "뜨겁다"}, 1};
+};
+
+// The JSON texts of the screens, written out from the page's member tables.
+const std::string kMenuJson =
+    R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
+    R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+    R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+
+// Third level, question 2 of 6, score 1, the question on 높다.
+const std::string kWorkedPlayingJson =
+    R"({"menuVisible": false, "hudVisible": true, "modalVisible": false, "blockPointer": false, )"
+    R"("leftLines": ["\ub2e8\uacc4 3", "\ubb38\ud56d 2 / 6"], "rightLines": ["\uc810\uc218 1"], )"
+    R"("centerLine": "\uc54c\ub9de\uc740 \uac83\uc744 \uace8\ub77c \uc8fc\uc138\uc694.", )"
+    R"("contentBlocks": [)"
+    R"({"x": 188, "y": 150, "w": 1064, "h": 340, )"
+    R"("text": "'\ub192\ub2e4' \uc758 \ubc18\ub300\ub9d0\uc740 \ubb34\uc5c7\uc77c\uae4c\uc694?", )"
+    R"("fontSize": 49, "fontWeight": 800, "color": "#30323e", "paddingX": 16, "paddingY": 10, "lineHeight": 1.25}, )"
+    R"({"x": 160, "y": 536, "w": 548, "h": 126, "text": "\ubc1d\ub2e4", "fontSize": 49, "fontWeight": 800, )"
+    R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}, )"
+    R"({"x": 732, "y": 536, "w": 548, "h": 126, "text": "\ub0ae\ub2e4", "fontSize": 49, "fontWeight": 800, )"
+    R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}, )"
+    R"({"x": 160, "y": 686, "w": 548, "h": 126, "text": "\ub290\ub9ac\ub2e4", "fontSize": 49, "fontWeight": 800, )"
+    R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}, )"
+    R"({"x": 732, "y": 686, "w": 548, "h": 126, "text": "\ub728\uac81\ub2e4", "fontSize": 49, "fontWeight": 800, )"
+    R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}], )"
+    R"("toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
+    R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+
+const std::string kLevelCompleteJson =
+    R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
+    R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+    R"("modalKicker": "ROUND CLEAR", "modalTitle": "\ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
+    R"("modalBody": "\ub2e4\uc74c \ub2e8\uacc4 \ubc84\ud2bc\uc774\ub098 \uc2a4\ud398\uc774\uc2a4\ubc14\ub85c )"
+    R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
+    R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 5 / 6"], )"
+    R"("primaryAction": "next", "primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", )"
+    R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c"})";
+
+const std::string kGameCompleteJson =
+    R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
+    R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+    R"("modalKicker": "COMPLETE", "modalTitle": "\ubaa8\ub4e0 \ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
+    R"("modalBody": "\uba54\uc778\uc73c\ub85c \ub3cc\uc544\uac00\uba74 \ub2e4\uc2dc \ucc98\uc74c\ubd80\ud130 )"
+    R"(\uc2dc\uc791\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
+    R"("modalLines": ["\uc804\uccb4 \uc810\uc218 100 / 120"], )"
+    R"("primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
+    R"("secondaryAction": "", "secondaryLabel": ""})";
+
+const std::string kGuideJson =
+    R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
+    R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+    R"("modalKicker": "GUIDE", "modalTitle": "\uac8c\uc784 \uc548\ub0b4", )"
+    R"("modalBody": "\uba54\uc778\uc73c\ub85c \ub3cc\uc544\uac00\uae30 \ubc84\ud2bc\uc774\ub098 Esc )"
+    R"(\ud0a4\ub85c \ube60\uc838\ub098\uc62c \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
+    R"("modalLines": [], "primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
+    R"("secondaryAction": "", "secondaryLabel": ""})";
+
+// Pixels of the screen that differ from a colour.
+int pixels_other_than(SDL_Surface* s, Color c) {
+    const Uint32 want = SDL_MapRGB(s->format, c.r, c.g, c.b);
+    int count = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & 0x00FFFFFF) != (want & 0x00FFFFFF)) ++count;
+    }
+    SDL_UnlockSurface(s);
+    return count;
+}
+
+// --- JSON text ----------------------------------------------------------------------
+
+TEST(WebJsonText, StringsAreAsciiWithTheShortEscapesAndLowercaseHex) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"", R"("")"},
+        {"plain / text ~", R"("plain / text ~")"},
+        {"say \"hi\" \\ there", R"("say \"hi\" \\ there")"},
+        {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+        {std::string("a\0b", 3), R"("a\u0000b")"},
+        {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
+        {"단계", R"("\ub2e8\uacc4")"},
+        {"é©", R"("\u00e9\u00a9")"},
+        {"\xef\xbf\xbd", R"("\ufffd")"},                    // U+FFFD itself
+        {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},          // U+1F600, a surrogate pair
+        {"\xf4\x8f\xbf\xbf", R"("\udbff\udfff")"},          // U+10FFFF, the last code point
+        {"\x80", R"("\ufffd")"},                            // lone continuation byte
+        {"a\xe2\x82", R"("a\ufffd")"},                      // sequence cut short at the end
+        {"\xe2\x82x", R"("\ufffdx")"},                      // cut short before ASCII
+        {"\xc0\xaf", R"("\ufffd\ufffd")"},                  // overlong form of '/'
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},        // an encoded surrogate
+        {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // beyond U+10FFFF
+        {"\xff\xfe", R"("\ufffd\ufffd")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json_quote(c.in), c.out) << c.out;
+}
+
+TEST(WebJsonText, NumbersAreTheShortestThatReadBack) {
+    struct Case {
+        double in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {1.25, "1.25"}, {1.15, "1.15"}, {0.1, "0.1"}, {1.0, "1"}, {-2.5, "-2.5"},
+        {1.0 / 3, "0.3333333333333333"}, {1e21, "1e+21"}, {5e-324, "5e-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json_number(c.in), c.out) << c.out;
+    // Shortest round trip, not merely a round trip.
+    EXPECT_EQ(std::strtod(json_number(0.3).c_str(), nullptr), 0.3);
+    EXPECT_EQ(json_number(0.3), "0.3");
+}
+
+TEST(WebJsonText, PaletteColoursBecomeLowercaseHex) {
+    EXPECT_EQ(ChoiceGame::_css_color(COLORS.BLACK), "#30323e");
+    EXPECT_EQ(ChoiceGame::_css_color(Color{0, 10, 255}), "#000aff");
+}
+
+// --- payloads of whole frames --------------------------------------------------------
+
+TEST(WebPayload, WorkedPlayingFrameByteForByte) {
+    OverlaidGame h;
+    h.game->level_manager = std::make_unique<FixedQuestion>();
+    h.game->start_level(2);
+    h.game->draw();
+    ASSERT_EQ(h.page->states.size(), 1u);
+    EXPECT_EQ(h.page->states[0], kWorkedPlayingJson);
+}
+
+TEST(WebPayload, FeedbackFramesCarryTheMessageUntilTheNextQuestion) {
+    OverlaidGame h;
+    h.game->level_manager = std::make_unique<FixedQuestion>();
+    h.game->start_level(2);
+    h.full_frame();
+    push_click(h.game->option_rects[1].centerx(), h.game->option_rects[1].centery());  // 낮다, right
+    int feedback_frames = 0;
+    for (int i = 0; i < 200; ++i) {
+        h.full_frame();
+        if (h.game->state != "feedback") break;
+        ++feedback_frames;
+        EXPECT_NE(h.last_state().find(R"("toastText": "\ub9de\uc558\uc2b5\ub2c8\ub2e4.")"), std::string::npos);
+    }
+    EXPECT_EQ(feedback_frames, h.game->constants().feedback_duration - 1);
+    EXPECT_EQ(h.game->state, "playing");
+    // The first frame of the next question shows it without a message; its
+    // text is the worked frame's again.
+    EXPECT_EQ(h.last_state(), kWorkedPlayingJson);
+}
+
+TEST(WebPayload, FirstMenuFrameIsHandedOverOnceAndTheCanvasIsBare) {
+    OverlaidGame h;
+    for (int i = 0; i < 5; ++i) h.full_frame();
+    ASSERT_EQ(h.page->states.size(), 1u);
+    EXPECT_EQ(h.page->states[0], kMenuJson);
+    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+}
+
+TEST(WebPayload, LevelCompleteAfterFiveOfSix) {
+    OverlaidGame h;
+    h.act("start");
+    play_level(h, 1);
+    ASSERT_EQ(h.game->state, "level_complete");
+    h.full_frame();
+    EXPECT_EQ(h.last_state(), kLevelCompleteJson);
+    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0) << "no white layer, no texts";
+}
+
+TEST(WebPayload, GuideFrameAndAWheelThatChangesNothingVisible) {
+    OverlaidGame h;
+    h.full_frame();
+    push_key(SDLK_i);
+    h.full_frame();
+    ASSERT_EQ(h.game->state, "license");
+    EXPECT_EQ(h.last_state(), kGuideJson);
+    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+    const std::size_t handed_over = h.page->states.size();
+
+    push_wheel(-4);
+    h.full_frame();
+    EXPECT_EQ(h.game->license_scroll_offset, 4);
+    EXPECT_EQ(h.page->states.size(), handed_over);
+
+    h.act("menu");
+    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.game->license_scroll_offset, 0);
+}
+
+TEST(WebPayload, BlocksAndMessageOfAnInactiveStateAreNotSent) {
+    OverlayCapture capture;
+    capture.hud = HudRecord{{"left"}, "centre", {"right"}};
+    capture.toast = "message";
+    const std::vector<ContentBlock> blocks = {ContentBlock{Rect{1, 2, 3, 4}, "x", 20, 800, "#000000", 1, 1, 1.5}};
+    const std::vector<std::string> inactive = {"menu", "level_complete", "game_complete", "license"};
+    for (const auto& state : inactive) {
+        const StatePayload p = _build_payload(state, &capture, blocks);
+        EXPECT_TRUE(p.contentBlocks.empty()) << state;
+        EXPECT_EQ(p.toastText, "") << state;
+        EXPECT_FALSE(p.hudVisible) << state;
+        EXPECT_EQ(p.leftLines, std::vector<std::string>{"left"}) << state << ": the HUD record is passed as recorded";
+    }
+    for (const std::string state : {"playing", "feedback"}) {
+        const StatePayload p = _build_payload(state, &capture, blocks);
+        EXPECT_EQ(p.contentBlocks.size(), 1u) << state;
+        EXPECT_EQ(p.toastText, "message") << state;
+        EXPECT_TRUE(p.hudVisible) << state;
+        EXPECT_FALSE(p.blockPointer) << state;
+    }
+}
+
+TEST(WebPayload, BuilderSuppliesTheStatesDialogWhenNoneWasRecorded) {
+    struct Case {
+        std::string state, kicker, primary, secondary;
+    };
+    const std::vector<Case> cases = {
+        {"level_complete", "ROUND CLEAR", "next", "menu"},
+        {"game_complete", "COMPLETE", "menu", ""},
+        {"license", "GUIDE", "menu", ""},
+    };
+    for (const auto& c : cases) {
+        const StatePayload p = _build_payload(c.state, nullptr, {});
+        EXPECT_TRUE(p.modalVisible) << c.state;
+        EXPECT_TRUE(p.blockPointer) << c.state;
+        EXPECT_EQ(p.modalKicker, c.kicker);
+        EXPECT_TRUE(p.modalLines.empty()) << c.state;
+        EXPECT_EQ(p.primaryAction, c.primary);
+        EXPECT_EQ(p.secondaryAction, c.secondary);
+    }
+    const StatePayload menu = _build_payload("menu", nullptr, {});
+    EXPECT_FALSE(menu.modalVisible);
+    EXPECT_EQ(encode_state_payload(menu), kMenuJson);
+}
+
+TEST(WebPayload, EmptyTextBlockIsNeverRecorded) {
+    HeadlessGame h;
+    h.game->set_records_web_content(true);
+    h.game->_add_web_content_block(ContentBlock{Rect{0, 0, 10, 10}, "", 20, 800, "#000000", 0, 0, 1.0});
+    EXPECT_TRUE(h.game->_web_content_blocks.empty());
+    h.game->_add_web_content_block(ContentBlock{Rect{0, 0, 10, 10}, " ", 20, 800, "#000000", 0, 0, 1.0});
+    EXPECT_EQ(h.game->_web_content_blocks.size(), 1u);
+}
+
+// --- bridge ---------------------------------------------------------------------------
+
+StatePayload payload_with_title(const std::string& title) {
+    StatePayload p;
+    p.modalTitle = title;
+    return p;
+}
+
+TEST(WebBridge, EqualPayloadsAreHandedOverOnce) {
+    auto fake = std::make_unique<FakePage>();
+    FakePage& page = *fake;
+    BrowserOverlayBridge bridge(std::move(fake));
+    bridge.sync(payload_with_title("a"));
+    bridge.sync(payload_with_title("a"));
+    bridge.sync(payload_with_title("b"));
+    bridge.sync(payload_with_title("a"));
+    ASSERT_EQ(page.states.size(), 3u);
+    EXPECT_EQ(page.states[0], encode_state_payload(payload_with_title("a")));
+    EXPECT_EQ(bridge._cache, page.states[2]);
+}
+
+TEST(WebBridge, FailingSetStateIsNotRepeatedForTheSameText) {
+    auto fake = std::make_unique<FakePage>();
+    FakePage& page = *fake;
+    page.set_state_fails = true;
+    BrowserOverlayBridge bridge(std::move(fake));
+    bridge.sync(payload_with_title("a"));
+    bridge.sync(payload_with_title("a"));
+    EXPECT_EQ(page.states.size(), 1u);
+    EXPECT_EQ(bridge._cache, encode_state_payload(payload_with_title("a")));
+    bridge.sync(payload_with_title("b"));
+    EXPECT_EQ(page.states.size(), 2u);
+}
+
+TEST(WebBridge, MissingPageObjectGetsNothingAndKeepsTheCache) {
+    auto fake = std::make_unique<FakePage>();
+    FakePage& page = *fake;
+    BrowserOverlayBridge bridge(std::move(fake));
+    page.present = false;
+    bridge.sync(payload_with_title("a"));
+    EXPECT_FALSE(bridge._cache.has_value());
+    page.present = true;
+    bridge.sync(payload_with_title("a"));
+    page.present = false;
+    bridge.sync(payload_with_title("b"));
+    bridge.focus();
+    EXPECT_EQ(bridge.consume_action(), std::nullopt);
+    EXPECT_EQ(bridge._cache, encode_state_payload(payload_with_title("a")));
+    EXPECT_EQ(page.states.size(), 1u);
+    EXPECT_EQ(page.focus_calls, 0);
+    EXPECT_EQ(page.consume_calls, 0);
+}
+
+TEST(WebBridge, PageObjectDefinedLateGetsTheNextFrame) {
+    OverlaidGame h;
+    h.page->present = false;
+    for (int i = 0; i < 3; ++i) h.full_frame();
+    EXPECT_TRUE(h.page->states.empty());
+    EXPECT_FALSE(h.overlay->bridge()._cache.has_value());
+    h.page->present = true;
+    h.full_frame();
+    ASSERT_EQ(h.page->states.size(), 1u);
+    EXPECT_EQ(h.page->states[0], kMenuJson);
+}
+
+TEST(WebBridge, ConsumeActionResultsAsActions) {
+    using Kind = PageValue::Kind;
+    auto value = [](Kind kind, const std::string& text, double number = 0, bool boolean = false) {
+        PageValue v;
+        v.kind = kind;
+        v.text = text;
+        v.number = number;
+        v.boolean = boolean;
+        return v;
+    };
+    struct Case {
+        PageValue value;
+        std::optional<std::string> action;
+    };
+    const std::vector<Case> cases = {
+        {value(Kind::Undefined, ""), std::nullopt},
+        {value(Kind::Null, ""), std::nullopt},
+        {value(Kind::String, ""), std::nullopt},
+        {value(Kind::Boolean, "false", 0, false), std::nullopt},
+        {value(Kind::Number, "0", 0), std::nullopt},
+        {value(Kind::Number, "0", -0.0), std::nullopt},
+        {value(Kind::String, "start"), "start"},
+        {value(Kind::String, " start"), " start"},
+        {value(Kind::String, "MENU"), "MENU"},
+        {value(Kind::Boolean, "true", 1, true), "true"},
+        {value(Kind::Number, "1", 1), "1"},
+        {value(Kind::Number, "NaN", std::nan("")), "NaN"},
+        {value(Kind::Other, "[object Object]"), "[object Object]"},
+    };
+    for (const auto& c : cases) {
+        auto fake = std::make_unique<FakePage>();
+        fake->actions.push_back(c.value);
+        BrowserOverlayBridge bridge(std::move(fake));
+        EXPECT_EQ(bridge.consume_action(), c.action) << c.value.text;
+    }
+    // A call that throws on the page is no action.
+    auto fake = std::make_unique<FakePage>();
+    fake->consume_fails = true;
+    fake->actions.push_back(js_string("start"));
+    BrowserOverlayBridge bridge(std::move(fake));
+    EXPECT_EQ(bridge.consume_action(), std::nullopt);
+}
+
+// --- page actions ---------------------------------------------------------------------
+
+// Brings an overlaid game into a state the way a player would.
+void reach(OverlaidGame& h, const std::string& state) {
+    if (state == "menu") return;
+    if (state == "license") {
+        push_key(SDLK_i);
+        h.frame();
+        return;
+    }
+    h.act("start");
+    if (state == "game_complete") h.game->start_level(19);
+    if (state == "playing") return;
+    if (state == "feedback") {
+        push_key(SDLK_SPACE);
+        h.frame();
+        return;
+    }
+    play_level(h, 0);
+}
+
+TEST(WebPageActions, EveryActionInEveryState) {
+    const std::vector<std::string> states = {"menu", "playing", "feedback", "level_complete", "game_complete",
+                                             "license"};
+    const std::vector<std::string> actions = {"start", "next", "menu", "restart", " start", "MENU", "Next"};
+    for (const auto& action : actions) {
+        for (const auto& from : states) {
+            OverlaidGame h;
+            reach(h, from);
+            ASSERT_EQ(h.game->state, from) << "could not reach " << from;
+            const int focus_before = h.page->focus_calls;
+            const std::size_t rows_before = h.rows().size();
+            const bool session_before = h.game->session_active;
+            const int level_before = h.game->level_manager->current_level();
+            const int trials_before = h.game->total_trials;
+
+            h.act(action);
+            const std::string where = "\"" + action + "\" in " + from;
+
+            std::string to = from;
+            if (action == "start" && from == "menu") to = "playing";
+            if (action == "next" && from == "level_complete") to = "playing";
+            if (action == "menu" && (from == "level_complete" || from == "game_complete" || from == "license"))
+                to = "menu";
+            const bool carried_out = to != from;
+            EXPECT_EQ(h.game->state, to) << where;
+            EXPECT_EQ(h.page->focus_calls - focus_before, carried_out ? 1 : 0) << where;
+
+            const auto rows = h.rows();
+            const bool stops = action == "menu" && from == "level_complete";
+            ASSERT_EQ(rows.size(), rows_before + (stops ? 1 : 0)) << where;
+            if (stops) {
+                EXPECT_EQ(split_commas(rows.back())[1], "stopped") << where;
+                EXPECT_FALSE(h.game->session_active) << where;
+                EXPECT_TRUE(h.game->summary_lines.empty()) << where;
+            }
+            if (action == "next" && from == "level_complete") {
+                EXPECT_EQ(h.game->level_manager->current_level(), level_before + 1) << where;
+                EXPECT_EQ(h.game->level_manager->get_level_info().question, 1) << where;
+                EXPECT_TRUE(h.game->session_active) << where << ": the same session goes on";
+            }
+            if (!carried_out) {
+                EXPECT_EQ(h.game->session_active, session_before) << where;
+                EXPECT_EQ(h.game->total_trials, trials_before) << where;
+            }
+        }
+    }
+}
+
+TEST(WebPageActions, StartFromTheMenuBeginsAFreshGame) {
+    OverlaidGame h;
+    h.game->total_score = 7;
+    h.game->total_trials = 9;
+    h.game->license_scroll_offset = 3;
+    h.game->summary_lines = {"old"};
+    h.game->feedback_text = "old";
+    h.game->feedback_timer = 5;
+    h.game->keyboard_focus_index = 2;
+    h.act("start");
+    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.game->level_manager->current_level(), 0);
+    EXPECT_EQ(h.game->level_manager->get_level_info().question, 1);
+    EXPECT_EQ(h.game->total_score, 0);
+    EXPECT_EQ(h.game->total_trials, 0);
+    EXPECT_EQ(h.game->license_scroll_offset, 0);
+    EXPECT_TRUE(h.game->summary_lines.empty());
+    EXPECT_EQ(h.game->feedback_text, "");
+    EXPECT_EQ(h.game->feedback_timer, 0);
+    EXPECT_EQ(h.game->keyboard_focus_index, 0);
+    EXPECT_TRUE(h.game->session_active);
+    EXPECT_EQ(h.page->focus_calls, 1);
+}
+
+TEST(WebPageActions, SpaceAndStartInOneFrameStartOnce) {
+    OverlaidGame h;
+    push_key(SDLK_SPACE);
+    h.page->actions.push_back(js_string("start"));
+    h.frame();
+    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.page->focus_calls, 0) << "the start found PLAYING and was ignored";
+    EXPECT_TRUE(h.page->actions.empty());
+}
+
+TEST(WebPageActions, OneActionPerFrame) {
+    OverlaidGame h;
+    h.page->actions.push_back(js_string("start"));
+    h.page->actions.push_back(js_string("menu"));
+    h.frame();
+    EXPECT_EQ(h.page->consume_calls, 1);
+    EXPECT_EQ(h.page->actions.size(), 1u);
+}
+
+TEST(WebPageActions, SecondGameFromThePageCountsItselfAlone) {
+    OverlaidGame h;
+    h.act("start");
+    h.game->start_level(19);  // the first game, cut short to its last level
+    play_level(h, 0);
+    ASSERT_EQ(h.game->state, "game_complete");
+    ASSERT_EQ(h.rows().size(), 1u);
+    h.act("menu");
+    ASSERT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.rows().size(), 1u) << "the finished game has its row already";
+
+    h.act("start");
+    for (int level = 0; level < 20; ++level) {
+        play_level(h, 1);
+        if (level < 19) {
+            ASSERT_EQ(h.game->state, "level_complete") << level;
+            h.act("next");
+        }
+    }
+    ASSERT_EQ(h.game->state, "game_complete");
+    h.full_frame();
+    EXPECT_EQ(h.last_state(), kGameCompleteJson);
+    const auto rows = h.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(split_commas(rows[1])[1], "completed");
+    EXPECT_EQ(split_commas(rows[1]).back(), "100");
+}
+
+// --- installation ----------------------------------------------------------------------
+
+TEST(WebOverlayInstallation, DesktopBuildLeavesTheControllerAlone) {
+    HeadlessGame h;
+    ChoiceGame& same = apply_web_dom_overlay(*h.game, "mirdal_59");
+    EXPECT_EQ(&same, h.game.get());
+    EXPECT_EQ(h.game->frame_hooks(), nullptr);
+    EXPECT_EQ(&h.game->screen_renderer(), h.game->ui_renderer.get());
+    EXPECT_FALSE(h.game->records_web_content());
+}
+
+TEST(WebOverlayInstallation, RecordingRendererDrawsNothingAndRecordsTheRest) {
+    OverlaidGame h;
+    EXPECT_EQ(&h.game->screen_renderer(), &h.overlay->renderer());
+    OverlayCapture& cap = h.overlay->_vilta_overlay_capture;
+    ScreenRenderer& r = h.overlay->renderer();
+    fill_screen(h.game->screen, COLORS.BACKGROUND);
+    r.draw_menu();
+    r.draw_top_bar({"a", "b"}, "c", {});
+    r.draw_feedback("toast", COLORS.ERROR);
+    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+    ASSERT_TRUE(cap.hud.has_value());
+    EXPECT_EQ(cap.hud->left_lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(cap.hud->center_line, "c");
+    EXPECT_TRUE(cap.hud->right_lines.empty());
+    EXPECT_EQ(cap.toast, "toast");
+    r.draw_game_complete({"line"});
+    ASSERT_TRUE(cap.modal.has_value());
+    EXPECT_EQ(cap.modal->modalKicker, "COMPLETE");
+    EXPECT_EQ(cap.modal->modalLines, std::vector<std::string>{"line"});
+    // Every draw starts from a fresh record.
+    h.game->state = "menu";
+    h.game->draw();
+    EXPECT_FALSE(cap.hud.has_value());
+    EXPECT_EQ(cap.toast, "");
+    EXPECT_FALSE(cap.modal.has_value());
+}
+
+// --- frame pacing ----------------------------------------------------------------------
+
+TEST(WebFramePacer, AtMostSixtyFramesASecondAtAnyRefreshRate) {
+    struct Case {
+        double refresh_hz;
+        int min_frames, max_frames;  // over ten seconds
+    };
+    const std::vector<Case> cases = {
+        {30, 300, 301}, {60, 600, 601}, {75, 595, 601}, {120, 595, 601}, {144, 595, 601}, {240, 595, 601},
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer(60);
+        int frames = 0;
+        const double period = 1000.0 / c.refresh_hz;
+        for (int i = 0; period * i < 10000.0; ++i) frames += pacer.should_run(1000.0 + period * i) ? 1 : 0;
+        EXPECT_GE(frames, c.min_frames) << c.refresh_hz << " Hz";
+        EXPECT_LE(frames, c.max_frames) << c.refresh_hz << " Hz";
+    }
+}
+
+TEST(WebFramePacer, JitterAt60HzLosesNoFrameAndAGapMakesNoBurst) {
+    FramePacer pacer(60);
+    int frames = 0;
+    for (int i = 0; i < 600; ++i) {
+        const double jitter = (i % 3 == 0) ? 2.0 : (i % 3 == 1 ? -2.0 : 0.0);
+        frames += pacer.should_run(1000.0 / 60 * i + jitter) ? 1 : 0;
+    }
+    EXPECT_EQ(frames, 600);
+    // A hidden tab gets no callbacks for seconds; afterwards the frames go on
+    // at the usual rate instead of catching up.
+    int after_gap = 0;
+    for (int i = 0; i < 12; ++i) after_gap += pacer.should_run(20000.0 + 1000.0 / 120 * i) ? 1 : 0;
+    EXPECT_EQ(after_gap, 6);
+}
+
+}  // namespace
