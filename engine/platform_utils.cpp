@@ -54,7 +54,8 @@ void setup_media_environment() {
 }
 
 void skip_unreachable_video_drivers() {
-    if (!is_linux() || IS_WEB_PLATFORM || std::getenv("SDL_VIDEODRIVER")) return;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!is_linux() || IS_WEB_PLATFORM || (chosen && *chosen)) return;
     const bool wayland_reachable =
         std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR");
     if (!wayland_reachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
