@@ -3,6 +3,8 @@
 // own size) and fixed pixel offsets.
 #include "ui.h"
 
+#include <algorithm>
+
 #include "../shared/senior_helpers.h"
 #include "platform_utils.h"
 
@@ -105,14 +107,19 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
     draw_text(screen, *font_small, lang.get_text("menu"), c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + 115);
 }
 
+// 24 pixels, or the small font's line skip where that is taller: a fixed
+// 24-pixel step would stack the lines of a taller font over one another.
+int UIRenderer::guide_line_step() const { return std::max(24, font_small->line_skip()); }
+
 void UIRenderer::draw_license(int scroll_offset) {
     const int w = constants.screen_width;
     const int h = constants.screen_height;
     const Palette& c = constants.colors;
     draw_text(screen, *font_large, lang.get_text("license_title"), c.BLACK, Anchor::Center, w / 2, 54);
     const std::vector<std::string> lines = split_lines(lang.get_license_text());
+    const int step = guide_line_step();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int y = 110 + 24 * (static_cast<int>(i) - scroll_offset);
+        const int y = 110 + step * (static_cast<int>(i) - scroll_offset);
         if (y < 80 || y > h - 60) continue;
         // An empty line keeps its place as a single space.
         draw_text(screen, *font_small, lines[i].empty() ? " " : lines[i], c.BLACK, Anchor::TopLeft, 42, y);

@@ -43,6 +43,9 @@ public:
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
 
+    // Distance between the tops of consecutive guide lines.
+    int guide_line_step() const;
+
     SDL_Surface* screen;
     const TextSource& lang;
     TitleConstants constants;

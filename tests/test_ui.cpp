@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform_utils.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
 #include "title/constants.h"
@@ -273,39 +274,108 @@ TEST_P(ScreenTest, WhiteLayerTintsWhateverIsBeneath) {
     EXPECT_EQ(pixel(surface.get(), 3, 3), blend(Color{255, 255, 255}, c.HEADER, 215));
 }
 
-TEST_P(ScreenTest, GuideLinesScrollWithinTheBand) {
-    const ScreenCase& sc = GetParam();
-    const Palette& c = COLORS;
-    const std::string text = lang.get_license_text();
+namespace {
+
+// Lines of the guide text at its line feeds (the final feed adds none).
+std::vector<std::string> guide_lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0, nl; start < text.size(); start = nl + 1) {
         nl = text.find('\n', start);
         lines.push_back(text.substr(start, nl - start));
         if (nl == std::string::npos) break;
     }
+    return lines;
+}
+
+}  // namespace
+
+TEST_P(ScreenTest, GuideStepIsTheSmallFontsLineSkipAndNeverBelow24) {
+    // The real small font is taller than 24 pixels at both sizes, so its
+    // line skip is the step.
+    const int skip = ui->font_small->line_skip();
+    EXPECT_GT(skip, 24);
+    EXPECT_EQ(ui->guide_line_step(), skip);
+    // A font whose line skip is at most 24 keeps the 24-pixel step.
+    ui->font_small = load_ui_font(14);
+    ASSERT_LE(ui->font_small->line_skip(), 24);
+    EXPECT_EQ(ui->guide_line_step(), 24);
+}
+
+TEST_P(ScreenTest, GuideLinesScrollWithinTheBand) {
+    const ScreenCase& sc = GetParam();
+    const Palette& c = COLORS;
+    const std::vector<std::string> lines = guide_lines(lang.get_license_text());
     ASSERT_EQ(lines.size(), 15u);
+    const int step = ui->font_small->line_skip();
+    const int height = ui->font_small->height();
+    const bool large = sc.height == 900;
+    // Line skips of the installed face: 50 at 34 px, 41 at 28 px.
+    ASSERT_EQ(step, large ? 50 : 41);
 
     struct Case {
         int offset;
-        int first_drawn;  // lines first_drawn..14 are drawn
+        int first_drawn;  // lines first_drawn..last_drawn are drawn
+        int last_drawn;
     };
-    for (const Case& k : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{5, 4}, Case{16, 15}}) {
+    // 900: tops 110, 160, ..., 810 at offset 0, all inside 80..840.
+    // 740: tops 110, 151, ..., 643 for lines 0..13; line 14 at 684 is below 680.
+    const std::vector<Case> cases =
+        large ? std::vector<Case>{{0, 0, 14}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {15, 15, 14},
+                                  {16, 15, 14}}
+              : std::vector<Case>{{0, 0, 13}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {16, 15, 14}};
+    for (const Case& k : cases) {
         fill(surface.get(), c.BACKGROUND);
         ui->draw_license(k.offset);
 
         auto want = expected(c.BACKGROUND);
         const Rect title = draw_text(want.get(), *ui->font_large, "게임 안내", c.BLACK, Anchor::Center, sc.width / 2, 54);
-        for (int i = k.first_drawn; i < 15; ++i) {
-            const int y = 110 + 24 * (i - k.offset);
-            draw_text(want.get(), *ui->font_small, lines[i].empty() ? " " : lines[i], c.BLACK, Anchor::TopLeft, 42,
-                      y);
+        std::vector<Rect> drawn;
+        for (int i = k.first_drawn; i <= k.last_drawn; ++i) {
+            const int y = 110 + step * (i - k.offset);
+            EXPECT_GE(y, 80);
+            EXPECT_LE(y, sc.height - 60);
+            drawn.push_back(draw_text(want.get(), *ui->font_small, lines[i].empty() ? " " : lines[i], c.BLACK,
+                                      Anchor::TopLeft, 42, y));
+        }
+        // The line just above the first drawn one and the one just below
+        // the last fall outside the band.
+        if (k.first_drawn > 0 && k.first_drawn <= 14) {
+            EXPECT_LT(110 + step * (k.first_drawn - 1 - k.offset), 80);
+        }
+        if (k.last_drawn < 14) {
+            EXPECT_GT(110 + step * (k.last_drawn + 1 - k.offset), sc.height - 60);
         }
         const Rect hint = draw_text(want.get(), *ui->font_small, "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다.",
                                     c.DARK_GRAY, Anchor::Center, sc.width / 2, sc.guide_hint_y);
         EXPECT_TRUE(same_pixels(surface.get(), want.get())) << "offset " << k.offset;
         EXPECT_GT(count_color(surface.get(), core(hint), c.DARK_GRAY), 0);
+        // No two drawn lines overlap.
+        for (std::size_t j = 1; j < drawn.size(); ++j) {
+            EXPECT_EQ(drawn[j].y - drawn[j - 1].y, step);
+            EXPECT_GE(drawn[j].y, drawn[j - 1].y + height) << "offset " << k.offset << " line " << j;
+        }
         if (k.first_drawn == 15) {
             EXPECT_EQ(ink_outside(surface.get(), {title, hint}, c.BACKGROUND), 0);
+        }
+    }
+}
+
+TEST_P(ScreenTest, GuideLinesAtOffsetZeroShowTheirOwnInk) {
+    const ScreenCase& sc = GetParam();
+    const Palette& c = COLORS;
+    const std::vector<std::string> lines = guide_lines(lang.get_license_text());
+    const int step = ui->guide_line_step();
+    ui->draw_license(0);
+    // Each non-empty line drawn at offset 0 has black ink in the middle third
+    // of its own box, and an empty line leaves its box bare.
+    for (int i = 0; i < 15; ++i) {
+        const int y = 110 + step * i;
+        if (y > sc.height - 60) break;
+        const Rect box = Rect::topleft(42, y, ui->font_small->measure(lines[i]), ui->font_small->height());
+        if (lines[i].empty()) {
+            EXPECT_EQ(ink_in(surface.get(), Rect{42, y, 400, ui->font_small->height()}, c.BACKGROUND), 0) << i;
+        } else {
+            EXPECT_GT(count_color(surface.get(), core(box), c.BLACK), 0) << i;
         }
     }
 }
