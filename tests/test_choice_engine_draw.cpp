@@ -1,0 +1,338 @@
+// The frame composition of the controller, drawn by a headless game into its
+// off-screen surface at both extreme screen sizes: the play screen's board,
+// buttons and focus ring at the worked rectangles, the feedback message, the
+// white layer of the completion screens and the size search of the prompt.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform_utils.h"
+#include "shared/senior_helpers.h"
+#include "support/pixel_support.h"
+#include "support/test_support.h"
+
+using namespace pixel_support;
+using namespace testing_support;
+
+namespace {
+
+struct PlayCase {
+    ScreenSize size;
+    Rect board;
+    Rect prompt;
+    Rect options[4];
+    Rect ring0;           // focus ring around option 0
+    int fitted_fallback;  // prompt size when no tested size fits
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.size.width << "x" << c.size.height; }
+
+const PlayCase kLarge{{1440, 900},
+                      {160, 130, 1120, 380},
+                      {188, 150, 1064, 340},
+                      {{160, 536, 548, 126}, {732, 536, 548, 126}, {160, 686, 548, 126}, {732, 686, 548, 126}},
+                      {154, 530, 560, 138},
+                      29};
+const PlayCase kSmall{{1100, 740},
+                      {40, 130, 1020, 268},
+                      {68, 150, 964, 228},
+                      {{40, 424, 498, 126}, {562, 424, 498, 126}, {40, 574, 498, 126}, {562, 574, 498, 126}},
+                      {34, 418, 510, 138},
+                      24};
+
+Color blend(Color c, Color p, int a) {
+    auto ch = [a](int cc, int pp) { return static_cast<Uint8>(cc * a / 255 + pp * (255 - a) / 255); };
+    return Color{ch(c.r, p.r), ch(c.g, p.g), ch(c.b, p.b)};
+}
+
+// Pixels around the ring rectangle (2 px margin), the button inside it left
+// out, that break the ring model: ACCENT in the 4-px band along the inside
+// of the ring rectangle (radius 18), BACKGROUND outside it and in the gap
+// between ring and button; near an arc either passes.
+int ring_mismatches(const SDL_Surface* s, const Rect& ring, const Rect& button) {
+    int failures = 0;
+    for (int y = ring.y - 2; y < ring.bottom() + 2; ++y)
+        for (int x = ring.x - 2; x < ring.right() + 2; ++x) {
+            if (button.contains_point(x, y)) continue;
+            const Color got = pixel(s, x, y);
+            const int band = band_membership(ring, 18, 4, x, y);
+            const bool ok = band == 1    ? got == COLORS.ACCENT
+                            : band == -1 ? got == COLORS.BACKGROUND
+                                         : (got == COLORS.ACCENT || got == COLORS.BACKGROUND);
+            if (!ok && ++failures <= 5)
+                ADD_FAILURE() << "ring pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
+                              << int(got.b);
+        }
+    return failures;
+}
+
+// The panel model inside `rect` only (what lies outside is not looked at):
+// `border` in the band, `fill` further in, except inside `skip`.
+int inside_mismatches(const SDL_Surface* s, const Rect& rect, int radius, int width, Color fill, Color border,
+                      const Rect& skip) {
+    int failures = 0;
+    for (int y = rect.y; y < rect.bottom(); ++y)
+        for (int x = rect.x; x < rect.right(); ++x) {
+            if (skip.contains_point(x, y)) continue;
+            const int band = band_membership(rect, radius, width, x, y);
+            const int outer = rounded_membership(rect, radius, x, y);
+            const Color got = pixel(s, x, y);
+            bool ok = true;
+            if (band == 1) ok = got == border;
+            else if (outer == 1 && band == -1) ok = got == fill;
+            if (!ok && ++failures <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
+                              << int(got.b);
+        }
+    return failures;
+}
+
+class PlayScreenTest : public ::testing::TestWithParam<PlayCase> {
+protected:
+    void SetUp() override {
+        h = std::make_unique<HeadlessGame>(GetParam().size);
+        push_key(SDLK_SPACE);  // menu -> first question
+        h->frame(true);
+        ASSERT_EQ(game().state, "playing");
+    }
+    Game& game() { return *h->game; }
+    SDL_Surface* screen() { return game().screen; }
+    const Trial& trial() { return *game().level_manager->get_current_trial(); }
+
+    // Where the label of option i stands: its box centred on the button.
+    Rect label_box(int i) {
+        const Font& f = *game().ui_renderer->font_medium;
+        const Rect& r = GetParam().options[i];
+        return Rect::centered(r.centerx(), r.centery(), f.measure(trial().options[i]), f.height());
+    }
+
+    // The ring lies around option `focused` and nowhere else.
+    void expect_ring_on(int focused) {
+        const PlayCase& pc = GetParam();
+        const Rect& button = pc.options[focused];
+        const Rect ring = button.inflate(12, 12);
+        EXPECT_EQ(ring_mismatches(screen(), ring, button), 0) << "ring on " << focused;
+        EXPECT_EQ(count_color(screen(), Rect{0, 0, pc.size.width, pc.size.height}, COLORS.ACCENT),
+                  count_color(screen(), ring, COLORS.ACCENT))
+            << "ACCENT outside the ring on " << focused;
+        // The 2-px gap between ring and button, halfway down both sides.
+        const int cy = button.centery();
+        for (int x : {button.x - 2, button.x - 1, button.right(), button.right() + 1})
+            EXPECT_EQ(pixel(screen(), x, cy), COLORS.BACKGROUND) << x;
+        for (int x : {button.x - 6, button.x - 3, button.right() + 2, button.right() + 5})
+            EXPECT_EQ(pixel(screen(), x, cy), COLORS.ACCENT) << x;
+        EXPECT_EQ(pixel(screen(), button.x - 7, cy), COLORS.BACKGROUND);
+        EXPECT_EQ(pixel(screen(), button.right() + 6, cy), COLORS.BACKGROUND);
+    }
+
+    std::unique_ptr<HeadlessGame> h;
+};
+
+}  // namespace
+
+TEST_P(PlayScreenTest, LayoutIsTheWorkedOne) {
+    const PlayCase& pc = GetParam();
+    EXPECT_EQ(game().board_rect, pc.board);
+    EXPECT_EQ(game().prompt_rect, pc.prompt);
+    ASSERT_EQ(game().option_rects.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game().option_rects[i], pc.options[i]) << i;
+    EXPECT_EQ(pc.options[0].inflate(12, 12), pc.ring0);
+}
+
+TEST_P(PlayScreenTest, BoardAndButtonsAreFramedPanels) {
+    const PlayCase& pc = GetParam();
+    // The prompt is one line centred in the prompt rectangle.
+    const std::unique_ptr<Font> font = load_ui_font(game().constants().font_size_medium);
+    const Font& pf = *font;
+    const int pw = pf.measure(trial().prompt);
+    ASSERT_LE(pw, pc.prompt.width);
+    const Rect prompt_box = Rect::midtop(pc.prompt.centerx(), pc.prompt.y + (pc.prompt.height - pf.line_skip()) / 2,
+                                         pw, pf.height());
+    EXPECT_EQ(panel_mismatches(screen(), pc.board, 24, 2, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BACKGROUND,
+                               {prompt_box}),
+              0);
+    EXPECT_GT(count_color(screen(), prompt_box, COLORS.BLACK), 0);
+    // Inside the board, clear of its corners, the prompt is the only ink.
+    EXPECT_EQ(ink_in(screen(), pc.board.inflate(-48, -6), COLORS.WHITE), ink_in(screen(), prompt_box, COLORS.WHITE));
+
+    for (int i = 1; i < 4; ++i) {  // option 0 carries the ring in its margin
+        EXPECT_EQ(panel_mismatches(screen(), pc.options[i], 18, 3, COLORS.WHITE, COLORS.PANEL_BORDER,
+                                   COLORS.BACKGROUND, {label_box(i)}),
+                  0)
+            << "option " << i;
+    }
+    EXPECT_EQ(inside_mismatches(screen(), pc.options[0], 18, 3, COLORS.WHITE, COLORS.PANEL_BORDER, label_box(0)), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GT(count_color(screen(), label_box(i), COLORS.BLACK), 0) << "label " << i;
+        EXPECT_EQ(label_box(i).centerx(), pc.options[i].centerx());
+    }
+}
+
+TEST_P(PlayScreenTest, WholeFrameEqualsThePlayScreenComposedFromItsParts) {
+    const PlayCase& pc = GetParam();
+    const int W = pc.size.width;
+    const TitleConstants k = game().constants();
+    const LevelInfo info = game().level_manager->get_level_info();
+    auto want = make_surface(W, pc.size.height);
+    fill(want.get(), COLORS.BACKGROUND);
+    auto small = load_ui_font(k.font_size_small);
+    auto medium = load_ui_font(k.font_size_medium);
+    draw_panel(want.get(), Rect{20, 16, W - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    draw_text(want.get(), *small, "단계 " + std::to_string(info.level), COLORS.BLACK, Anchor::TopLeft, 40, 30);
+    draw_text(want.get(), *small, "문항 " + std::to_string(info.question) + " / 6", COLORS.BLACK, Anchor::TopLeft, 40,
+              60);
+    draw_text(want.get(), *medium, "알맞은 것을 골라 주세요.", COLORS.HEADER, Anchor::Center, W / 2, 54);
+    draw_text(want.get(), *small, "점수 0", COLORS.BLACK, Anchor::TopRight, W - 40, 30);
+    draw_panel(want.get(), pc.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24, 2);
+    draw_wrapped_text(want.get(), trial().prompt, *medium, COLORS.BLACK, pc.prompt, 8, TextAlign::Center);
+    for (int i = 0; i < 4; ++i)
+        draw_button(want.get(), pc.options[i], trial().options[i], *medium, COLORS.WHITE, COLORS.PANEL_BORDER,
+                    COLORS.BLACK);
+    draw_rounded_outline(want.get(), pc.ring0, COLORS.ACCENT, 4, 18);
+    EXPECT_TRUE(same_pixels(screen(), want.get()));
+}
+
+TEST_P(PlayScreenTest, FocusRingStartsOnOptionZeroAndFollowsTheArrows) {
+    expect_ring_on(0);
+    struct Step {
+        SDL_Keycode key;
+        int focused;
+    };
+    for (const Step& s : {Step{SDLK_RIGHT, 1}, Step{SDLK_DOWN, 3}, Step{SDLK_LEFT, 2}, Step{SDLK_DOWN, 2},
+                          Step{SDLK_UP, 0}, Step{SDLK_LEFT, 0}}) {
+        push_key(s.key);
+        h->frame(true);
+        ASSERT_EQ(game().keyboard_focus_index, s.focused);
+        expect_ring_on(s.focused);
+    }
+}
+
+TEST_P(PlayScreenTest, RingStaysOnTheFocusedOptionDuringFeedback) {
+    const PlayCase& pc = GetParam();
+    push_key(SDLK_RIGHT);
+    h->frame(true);
+    // The mouse answers with option 2; the ring stays on option 1.
+    push_click(pc.options[2].centerx(), pc.options[2].centery());
+    h->frame(true);
+    ASSERT_EQ(game().state, "feedback");
+    expect_ring_on(1);
+    for (int i = 0; i < 30; ++i) h->frame(true);
+    ASSERT_EQ(game().state, "feedback");
+    expect_ring_on(1);
+}
+
+TEST_P(PlayScreenTest, FeedbackFrameTakesTheColourOfTheResult) {
+    const PlayCase& pc = GetParam();
+    const int W = pc.size.width, H = pc.size.height;
+    for (bool right : {true, false}) {
+        HeadlessGame fresh(pc.size);
+        Game& g = *fresh.game;
+        g.start_level(0);
+        const Trial& t = *g.level_manager->get_current_trial();
+        const int choice = right ? t.correct_index : (t.correct_index + 1) % 4;
+        push_click(pc.options[choice].centerx(), pc.options[choice].centery());
+        fresh.frame(true);
+        ASSERT_EQ(g.state, "feedback");
+
+        const Color color = right ? COLORS.SUCCESS : COLORS.ERROR;
+        const Color other = right ? COLORS.ERROR : COLORS.SUCCESS;
+        EXPECT_EQ(g.feedback_text, g.language_manager->get_text(right ? "correct" : "wrong"));
+        const Font& f = *g.ui_renderer->font_medium;
+        const Rect box = Rect::centered(W / 2, H - 52, f.measure(g.feedback_text), f.height());
+        const Rect frame = box.inflate(36, 20);
+        EXPECT_EQ(inside_mismatches(g.screen, frame, 14, 3, COLORS.WHITE, color, box), 0) << right;
+        EXPECT_GT(count_color(g.screen, box, color), 0);
+        EXPECT_EQ(count_color(g.screen, Rect{0, 0, W, H}, other), 0);
+        // The message is drawn over whatever lies beneath: at 740 the lower
+        // buttons reach down to 700, below the top of the frame.
+        if (H == 740) {
+            EXPECT_LT(frame.y, pc.options[2].bottom());
+        }
+    }
+}
+
+TEST_P(PlayScreenTest, MessageGoesWhenTheCountdownEnds) {
+    const PlayCase& pc = GetParam();
+    push_key(SDLK_SPACE);
+    h->frame(true);
+    ASSERT_GT(game().feedback_timer, 0);
+    const Rect strip{0, pc.size.height - 90, pc.size.width, 80};
+    const int with_message = count_color(screen(), strip, game().feedback_color);
+    EXPECT_GT(with_message, 0);
+    h->finish_pause();
+    h->frame(true);
+    EXPECT_EQ(game().feedback_timer, 0);
+    EXPECT_EQ(count_color(screen(), Rect{0, 0, pc.size.width, pc.size.height}, COLORS.SUCCESS), 0);
+    EXPECT_EQ(count_color(screen(), Rect{0, 0, pc.size.width, pc.size.height}, COLORS.ERROR), 0);
+}
+
+TEST_P(PlayScreenTest, CompletionScreensTintTheBareBackground) {
+    const PlayCase& pc = GetParam();
+    const int W = pc.size.width, H = pc.size.height;
+    struct Case {
+        std::string state;
+        int alpha;
+    };
+    for (const Case& c : {Case{"level_complete", 215}, Case{"game_complete", 225}}) {
+        // Reach the screen from a drawn play screen, the way a player does.
+        h->frame(true);
+        game().summary_lines = {"이번 단계 점수 3 / 6"};
+        game().state = c.state;
+        h->frame(true);
+        const Color tint = blend(Color{255, 255, 255}, COLORS.BACKGROUND, c.alpha);
+        // Where the board, the buttons and the status bar stood, only the
+        // tinted background shows.
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0},
+                                                                   {pc.board.x, pc.board.centery()},
+                                                                   {pc.board.x + 1, pc.board.y + 100},
+                                                                   {pc.options[0].x + 1, pc.options[0].centery()},
+                                                                   {pc.options[3].right() - 2, pc.options[3].y + 60},
+                                                                   {pc.ring0.x + 1, pc.ring0.centery()},
+                                                                   {21, 64},
+                                                                   {W - 1, H - 1}})
+            EXPECT_EQ(pixel(screen(), x, y), tint) << c.state << " at " << x << "," << y;
+        // Nothing but the tint outside the band of the texts (rows H/2-130 to H/2+150).
+        const std::vector<Rect> texts{Rect{0, H / 2 - 130, W, 280}};
+        EXPECT_EQ(ink_outside(screen(), texts, tint), 0) << c.state;
+        EXPECT_EQ(count_color(screen(), Rect{0, 0, W, H}, COLORS.PANEL_BORDER), 0) << c.state;
+        game().state = "playing";
+    }
+}
+
+TEST_P(PlayScreenTest, PromptThatFitsOpensOnlyTheMediumSize) {
+    const int medium = game().constants().font_size_medium;
+    ASSERT_EQ(game()._font_cache.size(), 1u);
+    EXPECT_EQ(game()._font_cache.begin()->first, medium);
+    EXPECT_EQ(game()._fitted_size(game().prompt_rect, trial().prompt), medium);
+}
+
+TEST_P(PlayScreenTest, PromptTooTallForEveryTestedSizeIsDrawnBelowTheFloor) {
+    const PlayCase& pc = GetParam();
+    std::string tall;
+    for (int i = 0; i < 20; ++i) tall += "가나다\n";
+    EXPECT_EQ(game()._fitted_size(pc.prompt, tall), pc.fitted_fallback);
+
+    // Drawn: the block of the final size, starting at the top of the rectangle.
+    fill(screen(), COLORS.WHITE);
+    game()._draw_fitted_text(pc.prompt, tall);
+    auto want_surface = make_surface(pc.size.width, pc.size.height);
+    fill(want_surface.get(), COLORS.WHITE);
+    draw_wrapped_text(want_surface.get(), tall, *load_ui_font(pc.fitted_fallback), COLORS.BLACK, pc.prompt, 8,
+                      TextAlign::Center);
+    EXPECT_TRUE(same_pixels(screen(), want_surface.get()));
+
+    // Every tested size and the final one are in the cache, nothing else.
+    std::vector<int> sizes;
+    for (const auto& entry : game()._font_cache) sizes.push_back(entry.first);
+    std::vector<int> want;
+    for (int s = pc.fitted_fallback; s <= game().constants().font_size_medium; s += 2) want.push_back(s);
+    EXPECT_EQ(sizes, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, PlayScreenTest, ::testing::Values(kLarge, kSmall),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) {
+                             return std::to_string(info.param.size.width) + "x" +
+                                    std::to_string(info.param.size.height);
+                         });
