@@ -1,9 +1,29 @@
-// Font: thin owner of a TTF_Font.
+// Font: owner of a TTF_Font, with its width and image caches.
 #include "font.h"
 
 namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+bool g_caching = true;
+
+// The image cache's key: the text, a NUL (never part of a UTF-8 text SDL_ttf
+// takes) and the three colour bytes.
+std::string image_key(const std::string& text, Color color) {
+    std::string key;
+    key.reserve(text.size() + 4);
+    key += text;
+    key += '\0';
+    key += static_cast<char>(color.r);
+    key += static_cast<char>(color.g);
+    key += static_cast<char>(color.b);
+    return key;
+}
+
+std::size_t surface_bytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
 }  // namespace
+
+void Font::set_caching(bool on) { g_caching = on; }
+bool Font::caching() { return g_caching; }
 
 std::unique_ptr<Font> Font::open_file(const std::string& path, int size, long face_index) {
     if (!ensure_ttf()) return nullptr;
@@ -22,15 +42,37 @@ std::unique_ptr<Font> Font::open_memory(const unsigned char* data, std::size_t l
 }
 
 Font::~Font() {
+    drop_images();
     // Closing after TTF_Quit would touch freed FreeType state.
     if (font_ && TTF_WasInit() > 0) TTF_CloseFont(font_);
 }
 
+void Font::drop_images() const {
+    for (Image& image : images_) SDL_FreeSurface(image.surface);
+    images_.clear();
+    image_index_.clear();
+    image_bytes_ = 0;
+    SDL_FreeSurface(uncached_);
+    uncached_ = nullptr;
+}
+
 int Font::measure(const std::string& text) const {
     if (text.empty()) return 0;
+    if (g_caching) {
+        const auto it = widths_.find(text);
+        if (it != widths_.end()) return it->second;
+    }
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+    if (g_caching) {
+        if (widths_.size() >= kMaxWidths) widths_.clear();
+        widths_.emplace(text, w);
+    }
     return w;
+}
+
+bool Font::has_cached_image(const std::string& text, Color color) const {
+    return image_index_.count(image_key(text, color)) > 0;
 }
 
 int Font::height() const { return TTF_FontHeight(font_); }
@@ -41,4 +83,33 @@ SDL_Surface* Font::render(const std::string& text, Color color) const {
     if (text.empty()) return nullptr;
     SDL_Color c{color.r, color.g, color.b, 255};
     return TTF_RenderUTF8_Blended(font_, text.c_str(), c);
+}
+
+SDL_Surface* Font::rendered(const std::string& text, Color color) const {
+    if (text.empty()) return nullptr;
+    if (!g_caching) {
+        SDL_FreeSurface(uncached_);
+        uncached_ = render(text, color);
+        return uncached_;
+    }
+    std::string key = image_key(text, color);
+    const auto found = image_index_.find(key);
+    if (found != image_index_.end()) {
+        images_.splice(images_.begin(), images_, found->second);
+        return found->second->surface;
+    }
+    SDL_Surface* surface = render(text, color);
+    if (!surface) return nullptr;
+    images_.push_front(Image{key, surface});
+    image_index_.emplace(std::move(key), images_.begin());
+    image_bytes_ += surface_bytes(surface);
+    // Oldest out until within bounds; the newest image always stays.
+    while (images_.size() > 1 && (images_.size() > kMaxImages || image_bytes_ > kMaxImageBytes)) {
+        Image& oldest = images_.back();
+        image_bytes_ -= surface_bytes(oldest.surface);
+        image_index_.erase(oldest.key);
+        SDL_FreeSurface(oldest.surface);
+        images_.pop_back();
+    }
+    return surface;
 }

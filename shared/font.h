@@ -1,13 +1,21 @@
 // Font: one TrueType/OpenType face opened at one pixel size. Measures and
 // renders UTF-8 text anti-aliased on a transparent background. Owns its face.
+//
+// A screen shows the same few texts frame after frame, so each Font keeps
+// what it has measured and rendered: widths by text, and rendered images by
+// (text, colour), least recently used first out, within fixed bounds. A
+// cached image is the very surface the renderer made, so drawing from the
+// cache puts the same pixels on the screen as rendering anew.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "rect.h"
 
@@ -29,10 +37,38 @@ public:
     int line_skip() const;                         // recommended baseline distance
     // A new ARGB surface owned by the caller; nullptr for an empty text.
     SDL_Surface* render(const std::string& text, Color color) const;
+    // The same image, kept by the Font: valid until the next call of
+    // rendered() on this Font. nullptr for an empty text.
+    SDL_Surface* rendered(const std::string& text, Color color) const;
     TTF_Font* raw() const { return font_; }
+
+    // Bounds of the caches, per Font.
+    static constexpr std::size_t kMaxImages = 48;
+    static constexpr std::size_t kMaxImageBytes = 4u << 20;
+    static constexpr std::size_t kMaxWidths = 512;
+    std::size_t cached_images() const { return images_.size(); }
+    bool has_cached_image(const std::string& text, Color color) const;
+    std::size_t cached_image_bytes() const { return image_bytes_; }
+
+    // Process-wide switch of the caches (on by default). Off, every call
+    // measures and renders anew; the benchmark's naive frame uses it.
+    static void set_caching(bool on);
+    static bool caching();
 
 private:
     Font(TTF_Font* font, int size) : font_(font), size_(size) {}
+    void drop_images() const;
+
+    struct Image {
+        std::string key;
+        SDL_Surface* surface;
+    };
+
     TTF_Font* font_;
     int size_;
+    mutable std::list<Image> images_;  // most recently used first
+    mutable std::unordered_map<std::string, std::list<Image>::iterator> image_index_;
+    mutable std::size_t image_bytes_ = 0;
+    mutable std::unordered_map<std::string, int> widths_;
+    mutable SDL_Surface* uncached_ = nullptr;  // last image rendered() made with caching off
 };

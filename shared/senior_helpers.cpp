@@ -198,17 +198,28 @@ void fill_translucent(SDL_Surface* screen, Color color, int alpha) {
     if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
     const SDL_PixelFormat* f = screen->format;
     const bool fast = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    const Uint32 rest = ~(f->Rmask | f->Gmask | f->Bmask);
+    auto blend = [&](Uint32 v) {
+        const Uint32 r = lut[0][(v & f->Rmask) >> f->Rshift];
+        const Uint32 g = lut[1][(v & f->Gmask) >> f->Gshift];
+        const Uint32 b = lut[2][(v & f->Bmask) >> f->Bshift];
+        return (v & rest) | (r << f->Rshift) | (g << f->Gshift) | (b << f->Bshift);
+    };
+    // Screens under the layer are mostly one colour: a pixel equal to the
+    // one before it takes the same result without a lookup.
+    Uint32 last_in = 0;
+    Uint32 last_out = blend(0);
     for (int y = 0; y < screen->h; ++y) {
         auto* row = static_cast<std::uint8_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch;
         if (fast) {
             auto* px = reinterpret_cast<Uint32*>(row);
-            const Uint32 rest = ~(f->Rmask | f->Gmask | f->Bmask);
             for (int x = 0; x < screen->w; ++x) {
                 const Uint32 v = px[x];
-                const Uint32 r = lut[0][(v & f->Rmask) >> f->Rshift];
-                const Uint32 g = lut[1][(v & f->Gmask) >> f->Gshift];
-                const Uint32 b = lut[2][(v & f->Bmask) >> f->Bshift];
-                px[x] = (v & rest) | (r << f->Rshift) | (g << f->Gshift) | (b << f->Bshift);
+                if (v != last_in) {
+                    last_in = v;
+                    last_out = blend(v);
+                }
+                px[x] = last_out;
             }
         } else {
             const int bpp = f->BytesPerPixel;
@@ -231,11 +242,11 @@ Rect draw_text(SDL_Surface* screen, const Font& font, const std::string& text, C
     const int w = font.measure(text);
     const Rect box = place_box(anchor, ax, ay, w, font.height());
     if (text.empty()) return box;
-    SDL_Surface* image = font.render(text, color);
+    // The Font keeps the image: a text drawn again is only blitted.
+    SDL_Surface* image = font.rendered(text, color);
     if (!image) return box;
     SDL_Rect dst{box.x, box.y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, screen, &dst);
-    SDL_FreeSurface(image);
     return box;
 }
 
