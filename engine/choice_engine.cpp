@@ -38,6 +38,18 @@ constexpr int kOptionPaddingX = 14;
 constexpr int kOptionPaddingY = 8;
 constexpr double kOptionLineHeight = 1.15;
 
+// On X11, SDL's default window surface goes through an OpenGL texture. With
+// software OpenGL (Xvfb, virtual machines, machines without a GPU driver)
+// that costs about 9 ms of CPU per presented frame and loads the whole GL
+// stack at start-up; X11 shared memory (MIT-SHM) presents the same frame for
+// about 0.2 ms on any local X server, with a GPU or without. Only the x11
+// driver has that path; elsewhere SDL's default stays. A value the user set
+// in the environment (SDL_FRAMEBUFFER_ACCELERATION) wins over this one.
+void choose_presentation_path() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 FrameClock::FrameClock() : last_(SDL_GetPerformanceCounter()) {}
@@ -67,6 +79,7 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     skip_unreachable_video_drivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("could not start SDL video: ") + SDL_GetError());
+    choose_presentation_path();
 
     if (options_.open_window) {
         const Uint32 flags = IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE;
@@ -183,6 +196,26 @@ void ChoiceGame::_handle_event(const SDL_Event& event, bool& running) {
         case SDL_FINGERDOWN:
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             if (auto pos = get_touch_pos(event, screen)) _pointer_pressed(pos->first, pos->second);
+            return;
+        case SDL_WINDOWEVENT:
+            // Nothing changes in the game; the window may have lost its
+            // contents or changed its surface, so the frame is shown anew.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    needs_redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            needs_redraw_ = true;
             return;
         case SDL_MOUSEWHEEL:
             if (state == LICENSE) {
@@ -330,17 +363,14 @@ void ChoiceGame::_finish_session(const std::string& status) {
 
 void ChoiceGame::draw() {
     using namespace GAME_STATES;
+    _refresh_screen();
+    if (skip_unchanged_ && !needs_redraw_ && _shows_last_frame()) {
+        // The screen already shows this frame.
+        if (frame_hooks_) frame_hooks_->after_draw(*this);
+        return;
+    }
     if (frame_hooks_) frame_hooks_->before_draw(*this);
     if (record_web_content_) _reset_web_content_blocks();
-    if (window_) {
-        // The window's surface is renewed when the window is resized.
-        SDL_Surface* current = SDL_GetWindowSurface(window_);
-        if (!current) throw std::runtime_error(std::string("lost the window's drawing surface: ") + SDL_GetError());
-        if (current != screen) {
-            screen = current;
-            ui_renderer->set_screen(screen);
-        }
-    }
     fill_screen(screen, constants_.colors.BACKGROUND);
     if (state == MENU) {
         screens_->draw_menu();
@@ -356,7 +386,68 @@ void ChoiceGame::draw() {
         screens_->draw_license(license_scroll_offset);
     }
     _present();
+    ++composed_frames_;
+    _remember_frame();
+    needs_redraw_ = false;
     if (frame_hooks_) frame_hooks_->after_draw(*this);
+}
+
+void ChoiceGame::_refresh_screen() {
+    if (!window_) return;
+    // The window's surface is renewed when the window is resized.
+    SDL_Surface* current = SDL_GetWindowSurface(window_);
+    if (!current) throw std::runtime_error(std::string("lost the window's drawing surface: ") + SDL_GetError());
+    if (current != screen) {
+        screen = current;
+        ui_renderer->set_screen(screen);
+    }
+}
+
+bool ChoiceGame::_shows_last_frame() const {
+    if (!have_last_frame_) return false;
+    const ShownFrame& f = last_frame_;
+    if (f.surface != screen || f.pixels != screen->pixels || f.width != screen->w || f.height != screen->h ||
+        f.renderer != screens_ || f.records != record_web_content_ || f.state != state)
+        return false;
+    if (f.feedback_visible != (feedback_timer > 0) || f.feedback_text != feedback_text ||
+        f.feedback_color != feedback_color || f.summary_lines != summary_lines || f.total_score != total_score ||
+        f.total_trials != total_trials || f.scroll != license_scroll_offset || f.focus != keyboard_focus_index ||
+        f.option_rects != option_rects || f.board != board_rect || f.prompt_rect != prompt_rect)
+        return false;
+    const Trial* trial = level_manager->get_current_trial();
+    if (f.has_trial != (trial != nullptr)) return false;
+    if (trial && (f.prompt != trial->prompt || f.options != trial->options)) return false;
+    const LevelInfo info = level_manager->get_level_info();
+    return f.info.level == info.level && f.info.question == info.question &&
+           f.info.total_questions == info.total_questions && f.info.score == info.score;
+}
+
+void ChoiceGame::_remember_frame() {
+    ShownFrame& f = last_frame_;
+    f.state = state;
+    const Trial* trial = level_manager->get_current_trial();
+    f.has_trial = trial != nullptr;
+    f.prompt = trial ? trial->prompt : std::string();
+    f.options = trial ? trial->options : std::vector<std::string>();
+    f.info = level_manager->get_level_info();
+    f.focus = keyboard_focus_index;
+    f.option_rects = option_rects;
+    f.board = board_rect;
+    f.prompt_rect = prompt_rect;
+    f.feedback_visible = feedback_timer > 0;
+    f.feedback_text = feedback_text;
+    f.feedback_color = feedback_color;
+    f.summary_lines = summary_lines;
+    f.total_score = total_score;
+    f.total_trials = total_trials;
+    f.scroll = license_scroll_offset;
+    f.surface = screen;
+    f.pixels = screen->pixels;
+    f.width = screen->w;
+    f.height = screen->h;
+    f.renderer = screens_;
+    f.records = record_web_content_;
+    have_last_frame_ = true;
 }
 
 void ChoiceGame::_present() {
@@ -400,6 +491,9 @@ void ChoiceGame::_draw_gameplay() {
 }
 
 int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text) {
+    // The search depends only on the text and the rectangle (the fonts stay
+    // for the run), so the same prompt keeps its size without a new search.
+    if (Font::caching() && fitted_size_ > 0 && rect == fitted_rect_ && text == fitted_text_) return fitted_size_;
     const int floor = std::max(kFittedFloorMin, static_cast<int>(constants_.font_size_small * 0.9));
     int size = constants_.font_size_medium;
     while (size > floor) {
@@ -409,6 +503,9 @@ int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text) {
         if (block <= rect.height) break;
         size -= kFittedSizeStep;
     }
+    fitted_text_ = text;
+    fitted_rect_ = rect;
+    fitted_size_ = size;
     return size;
 }
 

@@ -67,12 +67,19 @@ class ChoiceGame;
 
 // Steps that run around the plain update and draw of one controller; the
 // browser build's page overlay is the one user. The controller owns them.
+//
+// draw() composes a frame only when something it shows has changed (or the
+// window asked for it); otherwise the screen already shows that frame and
+// draw() neither composes nor presents. before_draw runs only before a frame
+// that is composed, so what it resets and the composition records stay as
+// the last composed frame left them; after_draw runs after every draw(),
+// composed or not.
 class FrameHooks {
 public:
     virtual ~FrameHooks() = default;
     virtual void before_update(ChoiceGame&) {}
-    virtual void before_draw(ChoiceGame&) {}
-    virtual void after_draw(ChoiceGame&) {}  // after the frame is presented
+    virtual void before_draw(ChoiceGame&) {}  // before a frame is composed
+    virtual void after_draw(ChoiceGame&) {}   // after every draw()
 };
 
 class ChoiceGame {
@@ -87,8 +94,21 @@ public:
     void run();
     bool handle_events();
     void update();
+    // Composes and presents the frame of the current fields, unless the
+    // last presented frame showed exactly the same and nothing asked for a
+    // redraw since.
     void draw();
     void start_level(int level_index);
+
+    // The next draw() composes and presents even if nothing changed, e.g.
+    // after something else drew onto the screen surface. Window events that
+    // may lose or resize the window's contents ask for it themselves.
+    void request_redraw() { needs_redraw_ = true; }
+    bool redraw_requested() const { return needs_redraw_; }
+    // Off, every draw() composes and presents (the benchmark's naive frame).
+    void set_skip_unchanged_frames(bool on) { skip_unchanged_ = on; }
+    // Frames draw() composed since the game was made.
+    long composed_frames() const { return composed_frames_; }
 
     // Replaces the six screen operations as a set (the browser build records
     // them for the page instead of drawing them); nullptr restores drawing.
@@ -156,7 +176,37 @@ public:
     void set_records_web_content(bool on) { record_web_content_ = on; }
 
 private:
+    // What one frame shows, as far as it can differ between frames. The
+    // texts of the TextSource and the constants are fixed for the run.
+    struct ShownFrame {
+        std::string state;
+        bool has_trial = false;
+        std::string prompt;
+        std::vector<std::string> options;
+        LevelInfo info;
+        int focus = 0;
+        std::vector<Rect> option_rects;
+        Rect board;
+        Rect prompt_rect;
+        bool feedback_visible = false;
+        std::string feedback_text;
+        Color feedback_color;
+        std::vector<std::string> summary_lines;
+        int total_score = 0;
+        int total_trials = 0;
+        int scroll = 0;
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        ScreenRenderer* renderer = nullptr;
+        bool records = false;
+    };
+
     void _handle_event(const SDL_Event& event, bool& running);
+    void _refresh_screen();
+    bool _shows_last_frame() const;
+    void _remember_frame();
     void _present();
 
     TitleSettings settings_;
@@ -168,4 +218,14 @@ private:
     FrameClock clock_;
     bool record_web_content_;
     std::unique_ptr<FrameHooks> frame_hooks_;
+
+    bool skip_unchanged_ = true;
+    bool needs_redraw_ = true;
+    bool have_last_frame_ = false;
+    ShownFrame last_frame_;
+    long composed_frames_ = 0;
+    // The size search of the last prompt fitted: its text, rectangle and size.
+    std::string fitted_text_;
+    Rect fitted_rect_;
+    int fitted_size_ = 0;
 };

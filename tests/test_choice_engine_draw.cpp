@@ -4,11 +4,13 @@
 // white layer of the completion screens and the size search of the prompt.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/platform_utils.h"
+#include "engine/web_dom_overlay.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
 #include "support/test_support.h"
@@ -336,3 +338,309 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, PlayScreenTest, ::testing::Values(kLarge, 
                              return std::to_string(info.param.size.width) + "x" +
                                     std::to_string(info.param.size.height);
                          });
+
+// --- frames that show nothing new -------------------------------------------------
+
+namespace {
+
+SurfacePtr snapshot(SDL_Surface* s) { return SurfacePtr(SDL_ConvertSurface(s, s->format, 0)); }
+
+// The current state drawn from scratch: no cached image, width or size
+// search, and composed whatever the last frame showed.
+void draw_from_scratch(Game& g) {
+    Font::set_caching(false);
+    g.set_skip_unchanged_frames(false);
+    g.draw();
+    g.set_skip_unchanged_frames(true);
+    Font::set_caching(true);
+}
+
+// What the screen shows now equals what drawing the same state from scratch
+// shows, pixel for pixel.
+::testing::AssertionResult shows_frame_from_scratch(Game& g) {
+    auto shown = snapshot(g.screen);
+    draw_from_scratch(g);
+    if (same_pixels(shown.get(), g.screen)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen differs from the frame drawn from scratch in state "
+                                         << g.state;
+}
+
+void scribble(SDL_Surface* s) {
+    SDL_Rect r{0, 0, 64, 64};
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, 255, 0, 0));
+}
+
+void push_window_event(Uint8 what, SDL_Window* window) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+    SDL_PushEvent(&e);
+}
+
+void answer_by_click(HeadlessGame& h, bool right) {
+    Game& g = *h.game;
+    const Trial& t = *g.level_manager->get_current_trial();
+    const Rect r = g.option_rects[right ? t.correct_index : (t.correct_index + 1) % 4];
+    push_click(r.centerx(), r.centery());
+}
+
+// Frames as the loop runs them, each drawn.
+void frames(HeadlessGame& h, int n) {
+    for (int i = 0; i < n; ++i) h.frame(true);
+}
+
+struct Scenario {
+    std::string name;
+    std::string final_state;
+    std::function<void(HeadlessGame&)> drive;
+};
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> list = {
+        {"menu", "menu", [](HeadlessGame& h) { frames(h, 3); }},
+        {"guide scrolled to 5 and back to 2", "license",
+         [](HeadlessGame& h) {
+             frames(h, 2);
+             push_key(SDLK_i);
+             frames(h, 3);
+             push_wheel(-5);
+             frames(h, 3);
+             push_wheel(3);
+             frames(h, 2);
+         }},
+        {"playing after arrows", "playing",
+         [](HeadlessGame& h) {
+             frames(h, 2);
+             push_key(SDLK_SPACE);
+             frames(h, 3);
+             push_key(SDLK_DOWN);
+             frames(h, 2);
+             push_key(SDLK_RIGHT);
+             frames(h, 2);
+         }},
+        {"feedback after a right answer", "feedback",
+         [](HeadlessGame& h) {
+             push_key(SDLK_SPACE);
+             frames(h, 3);
+             answer_by_click(h, true);
+             frames(h, 10);
+         }},
+        {"feedback after a wrong answer", "feedback",
+         [](HeadlessGame& h) {
+             push_key(SDLK_SPACE);
+             frames(h, 3);
+             answer_by_click(h, false);
+             frames(h, 10);
+         }},
+        {"next question after the pause", "playing",
+         [](HeadlessGame& h) {
+             push_key(SDLK_SPACE);
+             frames(h, 3);
+             answer_by_click(h, true);
+             frames(h, 80);
+         }},
+        {"level complete", "level_complete",
+         [](HeadlessGame& h) {
+             push_key(SDLK_SPACE);
+             frames(h, 2);
+             for (int q = 0; q < 6; ++q) {
+                 answer_by_click(h, q % 2 == 0);
+                 frames(h, 75);
+             }
+         }},
+        {"game complete", "game_complete",
+         [](HeadlessGame& h) {
+             frames(h, 2);
+             h.game->start_level(19);
+             for (int q = 0; q < 6; ++q) {
+                 answer_by_click(h, true);
+                 frames(h, 75);
+             }
+         }},
+    };
+    return list;
+}
+
+}  // namespace
+
+TEST(FrameReuse, EveryStateReachedFrameByFrameShowsTheFrameFromScratch) {
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+        for (const Scenario& sc : scenarios()) {
+            HeadlessGame h(size);
+            sc.drive(h);
+            ASSERT_EQ(h.game->state, sc.final_state) << sc.name;
+            EXPECT_TRUE(shows_frame_from_scratch(*h.game)) << sc.name << " at " << size.width;
+        }
+    }
+}
+
+TEST(FrameReuse, AFrameThatShowsNothingNewIsNeitherComposedNorPresented) {
+    HeadlessGame h;
+    push_key(SDLK_SPACE);
+    frames(h, 1);
+    const long composed = h.game->composed_frames();
+    // Something drawn over the screen behind the game's back stays: the
+    // frames after it touched nothing.
+    scribble(h.game->screen);
+    frames(h, 5);
+    EXPECT_EQ(h.game->composed_frames(), composed);
+    EXPECT_EQ(pixel(h.game->screen, 10, 10), (Color{255, 0, 0}));
+    // Asked to, the game shows its frame again.
+    h.game->request_redraw();
+    frames(h, 1);
+    EXPECT_EQ(h.game->composed_frames(), composed + 1);
+    EXPECT_TRUE(shows_frame_from_scratch(*h.game));
+}
+
+TEST(FrameReuse, EveryVisibleChangeComposesAFrame) {
+    HeadlessGame h;
+    Game& g = *h.game;
+    push_key(SDLK_SPACE);
+    frames(h, 2);
+    struct Change {
+        std::string what;
+        std::function<void()> make;
+        bool composes;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"arrow key moves the focus", [] { push_key(SDLK_RIGHT); }, true},
+        {"arrow key at the edge", [] { push_key(SDLK_RIGHT); }, false},
+        {"window moved", [&] { push_window_event(SDL_WINDOWEVENT_MOVED, nullptr); }, false},
+        {"window exposed", [&] { push_window_event(SDL_WINDOWEVENT_EXPOSED, nullptr); }, true},
+        {"window restored", [&] { push_window_event(SDL_WINDOWEVENT_RESTORED, nullptr); }, true},
+        {"window resized", [&] { push_window_event(SDL_WINDOWEVENT_SIZE_CHANGED, nullptr); }, true},
+        {"answer", [&] { push_key(SDLK_SPACE); }, true},
+        {"countdown running", [] {}, false},
+        {"feedback text", [&] { g.feedback_text += "!"; }, true},
+        {"feedback colour", [&] { g.feedback_color = COLORS.HEADER; }, true},
+        {"countdown over", [&] { g.feedback_timer = 1; }, true},
+        {"state", [&] { g.state = GAME_STATES::LEVEL_COMPLETE; }, true},
+        {"summary lines", [&] { g.summary_lines = {"이번 단계 점수 6 / 6"}; }, true},
+        {"totals", [&] { ++g.total_score; }, true},
+        {"scroll offset", [&] { ++g.license_scroll_offset; }, true},
+        {"next level", [&] { g.start_level(1); }, true},
+        {"board rectangle", [&] { g.board_rect.height -= 2; }, true},
+        {"screen renderer", [&] { g.set_screen_renderer(g.ui_renderer.get()); }, false},
+    };
+    for (const Change& c : changes) {
+        const long before = g.composed_frames();
+        c.make();
+        frames(h, 1);
+        EXPECT_EQ(g.composed_frames() - before, c.composes ? 1 : 0) << c.what;
+        EXPECT_TRUE(shows_frame_from_scratch(g)) << c.what;
+    }
+}
+
+TEST(FrameReuse, WindowExposedOrResizedShowsTheFrameFromScratch) {
+    // A real window of the dummy video driver, whose surface SDL renews when
+    // the window's size changes.
+    const auto logs = make_temp_dir("window-log");
+    EngineOptions options;
+    options.log_dir = logs.string();
+    options.fallback_log_dir = (logs / "fallback").string();
+    Game g(title_constants_for({1100, 740}), options);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    auto frame = [&g] {
+        g.handle_events();
+        g.update();
+        g.draw();
+    };
+    push_key(SDLK_SPACE);
+    frame();
+    push_key(SDLK_DOWN);
+    frame();
+    ASSERT_EQ(g.state, "playing");
+
+    // Contents lost without a word from the window stay lost (nothing is
+    // redrawn), and an exposure brings the frame back.
+    scribble(g.screen);
+    frame();
+    EXPECT_EQ(pixel(g.screen, 10, 10), (Color{255, 0, 0}));
+    push_window_event(SDL_WINDOWEVENT_EXPOSED, g.window());
+    frame();
+    EXPECT_TRUE(shows_frame_from_scratch(g));
+    EXPECT_NE(pixel(g.screen, 10, 10), (Color{255, 0, 0}));
+
+    // Resized larger and smaller: the renewed surface shows the frame.
+    for (const auto& [w, h] : {std::pair{1300, 820}, std::pair{900, 600}, std::pair{1100, 740}}) {
+        SDL_SetWindowSize(g.window(), w, h);
+        frame();
+        ASSERT_EQ(g.screen->w, w);
+        ASSERT_EQ(g.screen->h, h);
+        EXPECT_TRUE(shows_frame_from_scratch(g)) << w << "x" << h;
+        // Beyond the game's own 1100 x 740 the surface shows the background.
+        if (w > 1100) {
+            EXPECT_EQ(pixel(g.screen, w - 1, h - 1), COLORS.BACKGROUND);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(logs, ec);
+}
+
+namespace {
+
+// Counts the steps around draw() and what the composition recorded for the
+// page at each after_draw.
+struct CountingHooks : FrameHooks {
+    int before = 0;
+    int after = 0;
+    std::vector<std::size_t> blocks_seen;
+    void before_draw(ChoiceGame&) override { ++before; }
+    void after_draw(ChoiceGame& g) override {
+        ++after;
+        blocks_seen.push_back(g._build_web_content_blocks().size());
+    }
+};
+
+struct QuietPage : PageObjects {
+    std::vector<std::string> states;
+    bool game_ui_present() override { return true; }
+    bool set_state(const std::string& json) override {
+        states.push_back(json);
+        return true;
+    }
+    std::optional<PageValue> consume_action() override { return PageValue{}; }
+    void focus_canvas() override {}
+};
+
+}  // namespace
+
+TEST(FrameReuse, PagePayloadIsBuiltAfterEveryFrameComposedOrNot) {
+    HeadlessGame h;
+    Game& g = *h.game;
+    auto hooks = std::make_unique<CountingHooks>();
+    CountingHooks& counts = *hooks;
+    g.set_records_web_content(true);
+    g.set_frame_hooks(std::move(hooks));
+    push_key(SDLK_SPACE);
+    frames(h, 6);
+    EXPECT_EQ(counts.before, 1);
+    EXPECT_EQ(counts.after, 6);
+    // The prompt and the four options stay recorded on the frames not composed.
+    EXPECT_EQ(counts.blocks_seen, std::vector<std::size_t>(6, 5));
+
+    // With the overlay on a page: the payload built on a frame that was not
+    // composed is the one of the frame the screen shows.
+    HeadlessGame w;
+    auto page = std::make_unique<QuietPage>();
+    QuietPage& seen = *page;
+    install_web_dom_overlay(*w.game, "mirdal_59", std::move(page));
+    push_key(SDLK_SPACE);
+    frames(w, 1);
+    const std::string composed = encode_state_payload(_build_payload(*w.game));
+    const long drawn = w.game->composed_frames();
+    for (int i = 0; i < 5; ++i) {
+        frames(w, 1);
+        EXPECT_EQ(encode_state_payload(_build_payload(*w.game)), composed) << i;
+    }
+    EXPECT_EQ(w.game->composed_frames(), drawn);
+    ASSERT_FALSE(seen.states.empty());
+    EXPECT_EQ(seen.states.back(), composed);
+    // An answer changes the frame and the page hears of it.
+    push_key(SDLK_SPACE);
+    frames(w, 1);
+    EXPECT_NE(seen.states.back(), composed);
+    EXPECT_NE(seen.states.back().find("toastText"), std::string::npos);
+}
