@@ -40,11 +40,12 @@ constexpr double kOptionLineHeight = 1.15;
 
 // On X11, SDL's default window surface goes through an OpenGL texture. With
 // software OpenGL (Xvfb, virtual machines, machines without a GPU driver)
-// that costs about 9 ms of CPU per presented frame and loads the whole GL
-// stack at start-up; X11 shared memory (MIT-SHM) presents the same frame for
-// about 0.2 ms on any local X server, with a GPU or without. Only the x11
-// driver has that path; elsewhere SDL's default stays. A value the user set
-// in the environment (SDL_FRAMEBUFFER_ACCELERATION) wins over this one.
+// filling and presenting a 1440 x 900 frame that way costs about 9 ms of CPU,
+// and the GL stack adds some 100 MB and 250 ms to start-up; through X11
+// shared memory (MIT-SHM) the same frame costs about 0.25 ms, on any local X
+// server, with a GPU or without, and frames are presented only when they
+// change. Only the x11 driver has that path; elsewhere SDL's default stays.
+// A value set in the environment (SDL_FRAMEBUFFER_ACCELERATION) wins.
 void choose_presentation_path() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -1,6 +1,8 @@
 // Font: owner of a TTF_Font, with its width and image caches.
 #include "font.h"
 
+#include <cstdint>
+
 namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 
@@ -22,30 +24,75 @@ std::string image_key(const std::string& text, Color color) {
 std::size_t surface_bytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
 }  // namespace
 
+// One opened face and the size it is set to now. Registered by its key
+// while any Font holds it.
+struct Font::Face {
+    std::string key;
+    TTF_Font* font = nullptr;
+    int size = 0;
+    ~Face();
+};
+
+// Never destroyed, so that Faces closed at exit still find it.
+std::unordered_map<std::string, std::weak_ptr<Font::Face>>& Font::face_registry() {
+    static auto* registry = new std::unordered_map<std::string, std::weak_ptr<Face>>();
+    return *registry;
+}
+
+Font::Face::~Face() {
+    auto& registry = face_registry();
+    const auto it = registry.find(key);
+    if (it != registry.end() && it->second.expired()) registry.erase(it);
+    // Closing after TTF_Quit would touch freed FreeType state.
+    if (font && TTF_WasInit() > 0) TTF_CloseFont(font);
+}
+
 void Font::set_caching(bool on) { g_caching = on; }
 bool Font::caching() { return g_caching; }
 
-std::unique_ptr<Font> Font::open_file(const std::string& path, int size, long face_index) {
+std::unique_ptr<Font> Font::open_face(const std::string& key, int size, const std::function<TTF_Font*()>& open) {
     if (!ensure_ttf()) return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, face_index);
+    auto& registry = face_registry();
+    if (g_caching) {
+        const auto it = registry.find(key);
+        if (it != registry.end()) {
+            if (std::shared_ptr<Face> face = it->second.lock()) return std::unique_ptr<Font>(new Font(face, size));
+        }
+    }
+    TTF_Font* f = open();
     if (!f) return nullptr;
-    return std::unique_ptr<Font>(new Font(f, size));
+    auto face = std::make_shared<Face>();
+    face->key = key;
+    face->font = f;
+    face->size = size;
+    if (g_caching) registry[key] = face;
+    return std::unique_ptr<Font>(new Font(std::move(face), size));
+}
+
+std::unique_ptr<Font> Font::open_file(const std::string& path, int size, long face_index) {
+    return open_face("file:" + std::to_string(face_index) + ":" + path, size,
+                     [&] { return TTF_OpenFontIndex(path.c_str(), size, face_index); });
 }
 
 std::unique_ptr<Font> Font::open_memory(const unsigned char* data, std::size_t length, int size) {
-    if (!ensure_ttf()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!rw) return nullptr;
-    TTF_Font* f = TTF_OpenFontRW(rw, 1, size);
-    if (!f) return nullptr;
-    return std::unique_ptr<Font>(new Font(f, size));
+    const std::string key = "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(data)) + ":" +
+                            std::to_string(length);
+    return open_face(key, size, [&]() -> TTF_Font* {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
+        return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    });
 }
 
-Font::~Font() {
-    drop_images();
-    // Closing after TTF_Quit would touch freed FreeType state.
-    if (font_ && TTF_WasInit() > 0) TTF_CloseFont(font_);
+TTF_Font* Font::use() const {
+    if (face_->size != size_) {
+        // Changing the size drops SDL_ttf's glyph cache; the caches here
+        // keep that rare.
+        if (TTF_SetFontSize(face_->font, size_) == 0) face_->size = size_;
+    }
+    return face_->font;
 }
+
+Font::~Font() { drop_images(); }
 
 void Font::drop_images() const {
     for (Image& image : images_) SDL_FreeSurface(image.surface);
@@ -63,7 +110,7 @@ int Font::measure(const std::string& text) const {
         if (it != widths_.end()) return it->second;
     }
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+    if (TTF_SizeUTF8(use(), text.c_str(), &w, &h) != 0) w = 0;
     if (g_caching) {
         if (widths_.size() >= kMaxWidths) widths_.clear();
         widths_.emplace(text, w);
@@ -75,14 +122,14 @@ bool Font::has_cached_image(const std::string& text, Color color) const {
     return image_index_.count(image_key(text, color)) > 0;
 }
 
-int Font::height() const { return TTF_FontHeight(font_); }
+int Font::height() const { return TTF_FontHeight(use()); }
 
-int Font::line_skip() const { return TTF_FontLineSkip(font_); }
+int Font::line_skip() const { return TTF_FontLineSkip(use()); }
 
 SDL_Surface* Font::render(const std::string& text, Color color) const {
     if (text.empty()) return nullptr;
     SDL_Color c{color.r, color.g, color.b, 255};
-    return TTF_RenderUTF8_Blended(font_, text.c_str(), c);
+    return TTF_RenderUTF8_Blended(use(), text.c_str(), c);
 }
 
 SDL_Surface* Font::rendered(const std::string& text, Color color) const {

@@ -6,12 +6,19 @@
 // (text, colour), least recently used first out, within fixed bounds. A
 // cached image is the very surface the renderer made, so drawing from the
 // cache puts the same pixels on the screen as rendering anew.
+//
+// Fonts of different sizes opened from the same face (the same file and
+// face index, or the same block of memory) share one opened face, set to
+// each Font's size when that Font uses it. A CJK face costs about 1.5 MB of
+// parsed tables and some 10 ms to open; the screens use four sizes of one
+// face, so it is opened once.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -40,7 +47,8 @@ public:
     // The same image, kept by the Font: valid until the next call of
     // rendered() on this Font. nullptr for an empty text.
     SDL_Surface* rendered(const std::string& text, Color color) const;
-    TTF_Font* raw() const { return font_; }
+    // The opened face, set to this Font's size.
+    TTF_Font* raw() const { return use(); }
 
     // Bounds of the caches, per Font.
     static constexpr std::size_t kMaxImages = 48;
@@ -51,12 +59,23 @@ public:
     std::size_t cached_image_bytes() const { return image_bytes_; }
 
     // Process-wide switch of the caches (on by default). Off, every call
-    // measures and renders anew; the benchmark's naive frame uses it.
+    // measures and renders anew, and a Font opened meanwhile gets a face of
+    // its own; the benchmark's naive frame uses it.
     static void set_caching(bool on);
     static bool caching();
 
+    // Whether two Fonts draw with one opened face.
+    bool shares_face_with(const Font& other) const { return face_ == other.face_; }
+
 private:
-    Font(TTF_Font* font, int size) : font_(font), size_(size) {}
+    struct Face;
+    // Faces held by some Font now, by key; never destroyed.
+    static std::unordered_map<std::string, std::weak_ptr<Face>>& face_registry();
+    // The Font of `size` on the face registered under `key`, opened with
+    // `open` (at `size`) when no Font holds that face now.
+    static std::unique_ptr<Font> open_face(const std::string& key, int size, const std::function<TTF_Font*()>& open);
+    Font(std::shared_ptr<Face> face, int size) : face_(std::move(face)), size_(size) {}
+    TTF_Font* use() const;
     void drop_images() const;
 
     struct Image {
@@ -64,7 +83,7 @@ private:
         SDL_Surface* surface;
     };
 
-    TTF_Font* font_;
+    std::shared_ptr<Face> face_;
     int size_;
     mutable std::list<Image> images_;  // most recently used first
     mutable std::unordered_map<std::string, std::list<Image>::iterator> image_index_;

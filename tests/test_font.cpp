@@ -101,3 +101,41 @@ TEST_F(FontCacheTest, WithCachingOffEveryImageIsRenderedAnew) {
     EXPECT_EQ(font->cached_images(), 0u);
     EXPECT_FALSE(font->has_cached_image("점수 1", kInk));
 }
+
+TEST_F(FontCacheTest, SizesOfOneFaceShareItAndDrawAsIfOpenedAlone) {
+    auto medium = load_ui_font(49);
+    auto large = load_ui_font(67);
+    EXPECT_TRUE(font->shares_face_with(*medium));
+    EXPECT_TRUE(font->shares_face_with(*large));
+    // Faces opened alone, one per size.
+    Font::set_caching(false);
+    auto alone_small = load_ui_font(34);
+    auto alone_medium = load_ui_font(49);
+    Font::set_caching(true);
+    EXPECT_FALSE(alone_small->shares_face_with(*font));
+    EXPECT_FALSE(alone_small->shares_face_with(*alone_medium));
+
+    // Used in turn, each size measures, spaces and renders as its own face.
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string text : {"단계 3", "'높다' 의 반대말은 무엇일까요?", "정답입니다!"}) {
+            for (const auto& [shared, alone] : {std::pair{font.get(), alone_small.get()},
+                                                std::pair{medium.get(), alone_medium.get()}}) {
+                EXPECT_EQ(shared->height(), alone->height());
+                EXPECT_EQ(shared->line_skip(), alone->line_skip());
+                EXPECT_EQ(shared->measure(text + std::to_string(round)), alone->measure(text + std::to_string(round)));
+                SDL_Surface* a = shared->render(text, kInk);
+                SDL_Surface* b = alone->render(text, kInk);
+                EXPECT_TRUE(same_image(a, b)) << text << " at " << shared->size();
+                SDL_FreeSurface(a);
+                SDL_FreeSurface(b);
+            }
+        }
+    }
+    // The face outlives any one of the Fonts on it.
+    font.reset();
+    large.reset();
+    EXPECT_EQ(medium->height(), alone_medium->height());
+    SDL_Surface* image = medium->rendered("낮다", kInk);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, alone_medium->measure("낮다"));
+}
