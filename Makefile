@@ -31,5 +31,10 @@ test: test-unit test-asan test-window
 screenshots: build
 	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots
 
+# Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
+bench: build
+	scripts/install-deps test
+	bench/run $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,160 @@
+// Cost of one frame of the game in the play state, in a real window, next
+// to a naive redraw of the same frame and the floor (fill and present).
+//
+// Usage: frame_cost MODE [FRAMES]
+//   unchanged     a frame in which nothing visible changed
+//   answer        the frame right after an answer (Space on the focused option)
+//   question      the first frame of a new question
+//   naive         the play frame composed from scratch: every text measured,
+//                 wrapped and rendered anew, composed and presented every frame
+//   naive-answer  the frame after an answer, composed the naive way
+//   floor         fill the window's surface and present it
+// A frame is what the loop runs apart from its wait: events, update, draw.
+// Prints "MODE cpu_us=... wall_us=... frames=..." (CPU time of this process
+// per frame). Under callgrind (--collect-atstart=no) only the measured
+// frames are collected, so the total instruction count of the run is the
+// frames' own.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "shared/font.h"
+#include "shared/senior_helpers.h"
+#include "title/constants.h"
+#include "title/game.h"
+
+namespace {
+
+double now_us(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+struct Meter {
+    double cpu = 0;
+    double wall = 0;
+    int frames = 0;
+    double cpu0 = 0, wall0 = 0;
+    void start() {
+        CALLGRIND_TOGGLE_COLLECT;
+        cpu0 = now_us(CLOCK_PROCESS_CPUTIME_ID);
+        wall0 = now_us(CLOCK_MONOTONIC);
+    }
+    void stop() {
+        cpu += now_us(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        wall += now_us(CLOCK_MONOTONIC) - wall0;
+        ++frames;
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+};
+
+void frame(Game& g) {
+    g.handle_events();
+    g.update();
+    g.draw();
+}
+
+void push_space() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+// A new question in the play state, drawn (not measured).
+void new_question(Game& g, int level) {
+    g.start_level(level);
+    frame(g);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: frame_cost MODE [FRAMES]\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+
+    const auto logs = std::filesystem::temp_directory_path() / "larnivo-bench-logs";
+    EngineOptions options;
+    options.log_dir = logs.string();
+    options.fallback_log_dir = (logs / "fallback").string();
+    // The naive frame: no cache of any kind, and each font on a face of its
+    // own, as when every frame rendered all its texts anew.
+    const bool naive = mode == "naive" || mode == "naive-answer";
+    if (naive) Font::set_caching(false);
+    Game g(title_constants_for({1440, 900}), options);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (naive) g.set_skip_unchanged_frames(false);
+
+    // Warm up: every level's texts once, so that the font caches hold what a
+    // player who has seen a few questions would have in them.
+    for (int level = 0; level < 3; ++level) {
+        new_question(g, level);
+        push_space();
+        frame(g);
+    }
+    new_question(g, 0);
+    for (int i = 0; i < 10; ++i) frame(g);
+
+    Meter m;
+    if (mode == "unchanged" || mode == "naive") {
+        for (int i = 0; i < frames; ++i) {
+            m.start();
+            frame(g);
+            m.stop();
+        }
+    } else if (mode == "answer" || mode == "naive-answer") {
+        for (int i = 0; i < frames; ++i) {
+            new_question(g, i % 20);
+            push_space();
+            m.start();
+            frame(g);
+            m.stop();
+        }
+    } else if (mode == "question") {
+        for (int i = 0; i < frames; ++i) {
+            // The pause ends on this frame's update: the next question shows.
+            g.start_level(i % 20);
+            frame(g);
+            push_space();
+            frame(g);
+            g.feedback_timer = 1;
+            m.start();
+            frame(g);
+            m.stop();
+        }
+    } else if (mode == "floor") {
+        SDL_Window* window = g.window();
+        for (int i = 0; i < frames; ++i) {
+            m.start();
+            SDL_Surface* s = SDL_GetWindowSurface(window);
+            fill_screen(s, COLORS.BACKGROUND);
+            SDL_UpdateWindowSurface(window);
+            m.stop();
+        }
+    } else {
+        std::fprintf(stderr, "frame_cost: unknown mode %s\n", mode.c_str());
+        return 2;
+    }
+    std::printf("%s cpu_us=%.2f wall_us=%.2f frames=%d composed=%ld driver=%s\n", mode.c_str(), m.cpu / m.frames,
+                m.wall / m.frames, m.frames, g.composed_frames(), SDL_GetCurrentVideoDriver());
+    g._finish_session("stopped");
+    std::error_code ec;
+    std::filesystem::remove_all(logs, ec);
+    return 0;
+}
