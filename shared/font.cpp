@@ -83,6 +83,12 @@ std::unique_ptr<Font> Font::open_memory(const unsigned char* data, std::size_t l
     });
 }
 
+Font::Font(std::shared_ptr<Face> face, int size) : face_(std::move(face)), size_(size) {
+    TTF_Font* f = use();
+    height_ = TTF_FontHeight(f);
+    line_skip_ = TTF_FontLineSkip(f);
+}
+
 TTF_Font* Font::use() const {
     if (face_->size != size_) {
         // Changing the size drops SDL_ttf's glyph cache; the caches here
@@ -122,9 +128,9 @@ bool Font::has_cached_image(const std::string& text, Color color) const {
     return image_index_.count(image_key(text, color)) > 0;
 }
 
-int Font::height() const { return TTF_FontHeight(use()); }
+int Font::height() const { return height_; }
 
-int Font::line_skip() const { return TTF_FontLineSkip(use()); }
+int Font::line_skip() const { return line_skip_; }
 
 SDL_Surface* Font::render(const std::string& text, Color color) const {
     if (text.empty()) return nullptr;

@@ -74,7 +74,7 @@ private:
     // The Font of `size` on the face registered under `key`, opened with
     // `open` (at `size`) when no Font holds that face now.
     static std::unique_ptr<Font> open_face(const std::string& key, int size, const std::function<TTF_Font*()>& open);
-    Font(std::shared_ptr<Face> face, int size) : face_(std::move(face)), size_(size) {}
+    Font(std::shared_ptr<Face> face, int size);
     TTF_Font* use() const;
     void drop_images() const;
 
@@ -85,6 +85,8 @@ private:
 
     std::shared_ptr<Face> face_;
     int size_;
+    int height_ = 0;     // fixed for the size: read once, so that asking
+    int line_skip_ = 0;  // for them never resizes the shared face
     mutable std::list<Image> images_;  // most recently used first
     mutable std::unordered_map<std::string, std::list<Image>::iterator> image_index_;
     mutable std::size_t image_bytes_ = 0;
