@@ -50,9 +50,12 @@ public:
     // The opened face, set to this Font's size.
     TTF_Font* raw() const { return use(); }
 
-    // Bounds of the caches, per Font.
-    static constexpr std::size_t kMaxImages = 48;
-    static constexpr std::size_t kMaxImageBytes = 4u << 20;
+    // Bounds of the caches, per Font. A screen needs a few of each Font's
+    // images at once (the guide page's lines are the most, about 3 MB in
+    // all, and may be rendered again on a scroll); images of questions gone
+    // by are dropped.
+    static constexpr std::size_t kMaxImages = 32;
+    static constexpr std::size_t kMaxImageBytes = 1u << 20;
     static constexpr std::size_t kMaxWidths = 512;
     std::size_t cached_images() const { return images_.size(); }
     bool has_cached_image(const std::string& text, Color color) const;
