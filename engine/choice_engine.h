@@ -177,7 +177,8 @@ public:
 
 private:
     // What one frame shows, as far as it can differ between frames. The
-    // texts of the TextSource and the constants are fixed for the run.
+    // texts of the TextSource, the constants and the fonts are fixed for
+    // the run.
     struct ShownFrame {
         std::string state;
         bool has_trial = false;
