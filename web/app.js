@@ -168,7 +168,7 @@
 
   // --- drawing a state -----------------------------------------------------
 
-  var shown = { menu: null, modalKey: null, hud: null };
+  var shown = { menu: null, modalKey: null };
   var lastScore = null;
   var lastToast = '';
   var firstState = true;
@@ -277,22 +277,29 @@
     return [state.modalKicker, state.modalTitle, state.primaryAction, state.secondaryAction].join('\u0001');
   }
 
-  // Moves the keyboard focus when a layer opens, and off a layer that closed.
-  function moveFocus(state, modalKey) {
-    var active = document.activeElement;
-    if (state.menuVisible && shown.menu !== true) {
-      startButton.focus({ preventScroll: true });
-    } else if (modalKey && modalKey !== shown.modalKey) {
+  // Moves the keyboard focus into a dialog when one opens, onto the start
+  // button when the game comes back to the menu, and onto the canvas when
+  // play resumes from a layer that held the focus. The first menu takes no
+  // focus: Space there starts the game as it is, and Tab finds the start
+  // button first.
+  function moveFocus(state, modalKey, active) {
+    var inClosedLayer = active && active !== document.body &&
+      ((!state.modalVisible && modal.contains(active)) || (!state.menuVisible && menu.contains(active)));
+    if (modalKey && modalKey !== shown.modalKey) {
       (modalPrimary.hidden ? modalSecondary : modalPrimary).focus({ preventScroll: true });
-    } else if (state.hudVisible && (!active || active === document.body || active.closest('#menu, #modal'))) {
+    } else if (state.menuVisible && shown.menu === false) {
+      startButton.focus({ preventScroll: true });
+    } else if (state.hudVisible && inClosedLayer) {
       focusCanvas();
     }
-    shown.menu = !!state.menuVisible;
     shown.modalKey = modalKey;
+    shown.menu = !!state.menuVisible;
   }
 
   function setState(json) {
     var state = JSON.parse(json);
+    // Read before any layer is hidden, which would drop the focus from it.
+    var active = document.activeElement;
     if (firstState) {
       firstState = false;
       window.__larnivoFirstPayloadMs = performance.now();
@@ -303,9 +310,11 @@
     drawBlocks(state.hudVisible ? state.contentBlocks : []);
     drawToast(state);
     var modalKey = drawModal(state);
-    // The menu and the dialogs cover the canvas and take every press on it.
+    // The menu and the dialogs cover the canvas and take every press on it;
+    // the keyboard's Tab passes it by as well.
     stage.setAttribute('aria-hidden', state.blockPointer ? 'true' : 'false');
-    moveFocus(state, modalKey);
+    canvas.tabIndex = state.blockPointer ? -1 : 0;
+    moveFocus(state, modalKey, active);
     // A row is written when a game ends (and on the way back to the menu),
     // each time with a new state: keep the file now.
     saveRecords();
