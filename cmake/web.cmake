@@ -1,0 +1,169 @@
+# The browser build, included by CMakeLists.txt under emcmake (EMSCRIPTEN set).
+#
+# SDL2, SDL2_ttf and FreeType come from the prefix that scripts/build-web-deps
+# builds with Debian's emscripten (its own ports would download them, which
+# cannot work here). `make web` does all of it:
+#
+#   prefix=$(scripts/build-web-deps)
+#   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DLARNIVO_WEB_PREFIX=$prefix
+#   cmake --build build-web
+#
+# The result is a static folder, build-web/site/: larnivo.js, larnivo.wasm,
+# larnivo.data when a face is packed, the page's files from web/ and the font
+# licences. Serve it as it is (`make serve`).
+#
+# Options:
+#   LARNIVO_WEB_PREFIX          the prefix of scripts/build-web-deps (also read
+#                               from the environment variable of that name)
+#   LARNIVO_WEB_SITE_DIR        output folder (default <build>/site)
+#   LARNIVO_WEB_FONT            a face file to pack into larnivo.data (default:
+#                               none). The game's font lookup finds, in the
+#                               module's file system, the face files under "/"
+#                               that it looks for beside the desktop program,
+#                               then the face built into the program
+#                               (cmake/default_font.cmake, LARNIVO_DEFAULT_FONT);
+#                               a browser has no installed families.
+#   LARNIVO_WEB_FONT_PACKED_AS  where the packed face appears in the module's
+#                               file system (default /fonts/<file name>). Give a
+#                               face the name of a lookup candidate only if it
+#                               is that face. larnivo_core gets the path as
+#                               LARNIVO_WEB_FONT_FILE, and the page can read
+#                               the bytes with Module.FS.readFile(path) (to use
+#                               the same face for its own texts without a
+#                               second download).
+#   LARNIVO_DEFAULT_FONT        (cmake/default_font.cmake) the face built into
+#                               larnivo.wasm; here NanumGothic from the build
+#                               host unless set. It is most of the download,
+#                               so a face cut down to the game's glyphs belongs
+#                               here.
+#   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
+#                               UTF8ToString and FS for the exported functions
+#                               of the browser entry and the session file)
+#   LARNIVO_WEB_SMOKE_FONT      the face of the toolchain's smoke program
+#                               (bench/web_smoke; target web_smoke, built only
+#                               when asked for, into <build>/smoke-site)
+
+set(LARNIVO_WEB_PREFIX "$ENV{LARNIVO_WEB_PREFIX}" CACHE PATH
+  "Prefix holding SDL2, SDL2_ttf and FreeType built by scripts/build-web-deps")
+set(LARNIVO_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder of the served browser build")
+set(LARNIVO_WEB_FONT "" CACHE FILEPATH "Face file packed into the browser build's data file (empty: none)")
+set(LARNIVO_WEB_FONT_PACKED_AS "" CACHE STRING "Path of the packed face in the module's file system")
+set(LARNIVO_WEB_RUNTIME_METHODS "ccall,cwrap,UTF8ToString,FS" CACHE STRING
+  "Runtime methods the page may use on Module")
+
+# --- the libraries of the prefix ---------------------------------------------
+if(NOT LARNIVO_WEB_PREFIX)
+  message(FATAL_ERROR "The browser build needs -DLARNIVO_WEB_PREFIX=<prefix>: run "
+    "scripts/build-web-deps, which builds SDL2, FreeType and SDL2_ttf and prints the prefix "
+    "(or use `make web`).")
+endif()
+foreach(lib SDL2 SDL2_ttf freetype)
+  set(_path "${LARNIVO_WEB_PREFIX}/lib/lib${lib}.a")
+  if(NOT EXISTS "${_path}")
+    message(FATAL_ERROR "${_path} is missing: run scripts/build-web-deps for a complete prefix.")
+  endif()
+  add_library(larnivo_web_${lib} STATIC IMPORTED)
+  set_target_properties(larnivo_web_${lib} PROPERTIES IMPORTED_LOCATION "${_path}")
+endforeach()
+
+# One target for SDL2 + SDL2_ttf + FreeType: SDL_ttf.h sits beside SDL.h and is
+# included the same way as on the desktop (<SDL.h>, <SDL_ttf.h>).
+add_library(larnivo_web_sdl INTERFACE)
+target_include_directories(larnivo_web_sdl SYSTEM INTERFACE
+  "${LARNIVO_WEB_PREFIX}/include/SDL2" "${LARNIVO_WEB_PREFIX}/include")
+target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_SDL2_ttf larnivo_web_freetype larnivo_web_SDL2)
+target_link_options(larnivo_web_sdl INTERFACE
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s ENVIRONMENT=web")
+
+# emcc's link step runs JavaScript tools that need Node.js modules installed
+# by Debian under /usr/share/nodejs; set their path for every link.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# larnivo_web_pack_file(target host_file packed_path): puts host_file into the
+# target's .data file at packed_path and relinks when the file changes.
+function(larnivo_web_pack_file target host_file packed_path)
+  if(NOT EXISTS "${host_file}")
+    message(FATAL_ERROR "${target}: face file ${host_file} does not exist")
+  endif()
+  # file_packager reads '@' as the separator of host and packed path.
+  string(REPLACE "@" "@@" _host "${host_file}")
+  target_link_options(${target} PRIVATE "SHELL:--preload-file ${_host}@${packed_path}")
+  get_target_property(_deps ${target} LINK_DEPENDS)
+  if(NOT _deps)
+    set(_deps "")
+  endif()
+  list(APPEND _deps "${host_file}")
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${_deps}")
+endfunction()
+
+# --- the game ----------------------------------------------------------------
+target_link_libraries(larnivo_core PUBLIC larnivo_web_sdl)
+# The built-in face, as on the desktop: the last fallback of the font lookup.
+# Emscripten's toolchain confines find_file() to its sysroot, so the host's
+# face is looked up here, outside it, before default_font.cmake asks.
+find_file(LARNIVO_WEB_NANUM_GOTHIC NanumGothic.ttf
+  PATHS /usr/share/fonts/truetype/nanum /usr/local/share/fonts/truetype/nanum
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  DOC "NanumGothic from fonts-nanum, found on the build host")
+if(LARNIVO_WEB_NANUM_GOTHIC)
+  set(LARNIVO_DEFAULT_FONT "${LARNIVO_WEB_NANUM_GOTHIC}" CACHE FILEPATH
+    "Face file built into the program as the last font fallback")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake OPTIONAL)
+
+if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
+  add_executable(larnivo title/main.cpp)
+  target_link_libraries(larnivo PRIVATE larnivo_core)
+  set_target_properties(larnivo PROPERTIES
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${LARNIVO_WEB_SITE_DIR}")
+  # No ASYNCIFY: the entry hands each frame to emscripten_set_main_loop, and
+  # ASYNCIFY would make the module about 40% larger.
+  target_link_options(larnivo PRIVATE
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=${LARNIVO_WEB_RUNTIME_METHODS}")
+
+  if(LARNIVO_WEB_FONT)
+    if(NOT LARNIVO_WEB_FONT_PACKED_AS)
+      get_filename_component(_name "${LARNIVO_WEB_FONT}" NAME)
+      set(LARNIVO_WEB_FONT_PACKED_AS "/fonts/${_name}")
+    endif()
+    larnivo_web_pack_file(larnivo "${LARNIVO_WEB_FONT}" "${LARNIVO_WEB_FONT_PACKED_AS}")
+    target_compile_definitions(larnivo_core PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
+  endif()
+
+  # The page's files and the licences of the faces go beside the module; a
+  # face shipped in the build carries its licence.
+  add_custom_target(larnivo_site ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${LARNIVO_WEB_SITE_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_SITE_DIR}"
+    COMMENT "Copying web/ into ${LARNIVO_WEB_SITE_DIR}"
+    VERBATIM)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/assets/licenses")
+    add_custom_command(TARGET larnivo_site POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/licenses"
+              "${LARNIVO_WEB_SITE_DIR}/licenses"
+      VERBATIM)
+  endif()
+  add_dependencies(larnivo_site larnivo)
+else()
+  message(WARNING "title/main.cpp does not exist yet: only the library and web_smoke are configured")
+endif()
+
+# --- the toolchain's smoke program -------------------------------------------
+set(LARNIVO_WEB_SMOKE_FONT "${LARNIVO_WEB_NANUM_GOTHIC}" CACHE FILEPATH "Korean face of the web smoke program")
+add_executable(web_smoke EXCLUDE_FROM_ALL bench/web_smoke/main.cpp)
+target_link_libraries(web_smoke PRIVATE larnivo_web_sdl)
+set_target_properties(web_smoke PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/smoke-site")
+if(LARNIVO_WEB_SMOKE_FONT)
+  get_filename_component(_name "${LARNIVO_WEB_SMOKE_FONT}" NAME)
+  larnivo_web_pack_file(web_smoke "${LARNIVO_WEB_SMOKE_FONT}" "/fonts/${_name}")
+  target_compile_definitions(web_smoke PRIVATE SMOKE_FONT_FILE="/fonts/${_name}")
+endif()
+add_custom_command(TARGET web_smoke POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/bench/web_smoke/index.html"
+          "${CMAKE_BINARY_DIR}/smoke-site/index.html"
+  VERBATIM)
