@@ -3,6 +3,10 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# The browser build: its build folder, and the port `make serve` listens on
+# (127.0.0.1 only).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 
 .PHONY: all build play test test-unit test-asan test-window test-web web serve bench screenshots clean
 
@@ -27,6 +31,19 @@ test-window: build
 	tests/window/run $(BUILD)/larnivo
 
 test: test-unit test-asan test-window
+
+# Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
+# FreeType and SDL2_ttf built once into a cached prefix, then the game.
+web:
+	scripts/install-deps web
+	prefix="$$(scripts/build-web-deps)" && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DLARNIVO_TESTS=OFF -DLARNIVO_WEB_PREFIX="$$prefix" >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve: web
+	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
 
 screenshots: build
 	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots
