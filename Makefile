@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench screenshots clean
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web screenshots clean
 
 all: build
 
@@ -30,7 +30,11 @@ test-asan:
 test-window: build
 	tests/window/run $(BUILD)/larnivo
 
-test: test-unit test-asan test-window
+# The browser build in Debian's headless Chromium (about three minutes).
+test-web: web
+	tests/web/run $(WEB_BUILD)/site
+
+test: test-unit test-asan test-window test-web
 
 # Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
 # FreeType and SDL2_ttf built once into a cached prefix, then the game.
@@ -44,6 +48,11 @@ web:
 serve: web
 	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+
+# The site's gzipped size and its time to the first state, beside a bare
+# SDL canvas build, in headless Chromium.
+bench-web: web
+	bench/web_page/run $(WEB_BUILD)
 
 screenshots: build
 	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots

@@ -16,6 +16,10 @@
 #   LARNIVO_WEB_PREFIX          the prefix of scripts/build-web-deps (also read
 #                               from the environment variable of that name)
 #   LARNIVO_WEB_SITE_DIR        output folder (default <build>/site)
+#   LARNIVO_WEB_FACE_SOURCE     the face cut down by scripts/subset-web-font
+#                               into the game's built-in face and the page's
+#                               fonts/larnivo-gothic.ttf (default: NanumGothic
+#                               Bold from fonts-nanum)
 #   LARNIVO_WEB_FONT            a face file to pack into larnivo.data (default:
 #                               none). The game's font lookup finds, in the
 #                               module's file system, the face files under "/"
@@ -100,17 +104,41 @@ endfunction()
 
 # --- the game ----------------------------------------------------------------
 target_link_libraries(larnivo_core PUBLIC larnivo_web_sdl)
-# The built-in face, as on the desktop: the last fallback of the font lookup.
 # Emscripten's toolchain confines find_file() to its sysroot, so the host's
-# face is looked up here, outside it, before default_font.cmake asks.
+# faces are looked up here, outside it.
 find_file(LARNIVO_WEB_NANUM_GOTHIC NanumGothic.ttf
   PATHS /usr/share/fonts/truetype/nanum /usr/local/share/fonts/truetype/nanum
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "NanumGothic from fonts-nanum, found on the build host")
-if(LARNIVO_WEB_NANUM_GOTHIC)
-  set(LARNIVO_DEFAULT_FONT "${LARNIVO_WEB_NANUM_GOTHIC}" CACHE FILEPATH
-    "Face file built into the program as the last font fallback")
+find_file(LARNIVO_WEB_FACE_SOURCE NanumGothicBold.ttf
+  PATHS /usr/share/fonts/truetype/nanum /usr/local/share/fonts/truetype/nanum
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  DOC "The face that the browser build's face is cut from (fonts-nanum's NanumGothic Bold)")
+if(NOT LARNIVO_WEB_FACE_SOURCE)
+  message(FATAL_ERROR "NanumGothicBold.ttf was not found: install fonts-nanum (scripts/install-deps web) "
+    "or set -DLARNIVO_WEB_FACE_SOURCE=/path/to/a/hangul-face.ttf")
 endif()
+
+# The browser build's one face: LARNIVO_WEB_FACE_SOURCE cut down to the
+# glyphs that the game and the page can show (scripts/subset-web-font reads
+# them from the sources). It is the game's built-in face, which its font
+# lookup ends with (a browser has no installed families), and the page draws
+# with the same file (site/fonts/larnivo-gothic.ttf), so the page's text is
+# as wide as the game measured it. About 90 KB gzipped instead of 2.5 MB.
+set(LARNIVO_WEB_FACE "${CMAKE_BINARY_DIR}/fonts/larnivo-gothic.ttf")
+file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/title/*.h ${CMAKE_SOURCE_DIR}/title/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/shared/*.h ${CMAKE_SOURCE_DIR}/shared/*.cpp
+  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css)
+add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE}"
+          "${LARNIVO_WEB_FACE_SOURCE}" "${CMAKE_SOURCE_DIR}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
+  COMMENT "Cutting the web face down to the game's glyphs"
+  VERBATIM)
+set(LARNIVO_DEFAULT_FONT "${LARNIVO_WEB_FACE}" CACHE FILEPATH
+  "Face file built into the program as the last font fallback" FORCE)
 include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake OPTIONAL)
 
 if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
@@ -138,6 +166,8 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
   add_custom_target(larnivo_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${LARNIVO_WEB_SITE_DIR}"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_SITE_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${LARNIVO_WEB_SITE_DIR}/fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy "${LARNIVO_WEB_FACE}" "${LARNIVO_WEB_SITE_DIR}/fonts/larnivo-gothic.ttf"
     COMMENT "Copying web/ into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
   if(EXISTS "${CMAKE_SOURCE_DIR}/assets/licenses")
