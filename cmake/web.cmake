@@ -36,10 +36,7 @@
 #                               the same face for its own texts without a
 #                               second download).
 #   LARNIVO_DEFAULT_FONT        (cmake/default_font.cmake) the face built into
-#                               larnivo.wasm; here NanumGothic from the build
-#                               host unless set. It is most of the download,
-#                               so a face cut down to the game's glyphs belongs
-#                               here.
+#                               larnivo.wasm: set below to the cut-down face
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
 #                               of the browser entry and the session file)
