@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, lastPayload, openGame, parseCsv, serve, storedRecords, waitForPayload, wordPairs,
+  launch, lastPayload, openGame, overflowingBlocks, parseCsv, serve, storedRecords, waitForPayload, wordPairs,
 } from './harness.js';
 
 const LEVELS = 20;
@@ -45,6 +45,8 @@ test('a whole game from the keyboard ends in the game-complete dialog with one c
       const word = /'([^']+)'/.exec(prompt.text)[1];
       const right = answers.findIndex((a) => isPair(word, a.text));
       assert.notEqual(right, -1, `a right answer to ${word} on level ${level}`);
+      // The prompt was fitted with the page's face: it stays in its box.
+      assert.deepEqual(await overflowingBlocks(page), [], `level ${level}, question ${n}`);
       for (const key of PATH[right]) await page.keyboard.press(key);
       await page.keyboard.press('Space');
       const shown = await waitForPayload(page, 'p.toastText !== ""');

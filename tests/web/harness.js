@@ -123,6 +123,11 @@ export async function openGame(page, url) {
   if (!recorded.has(page)) {
     await page.addInitScript(RECORDER);
     recorded.add(page);
+    page.failedRequests = [];
+    page.on('response', (response) => {
+      if (response.status() >= 400) page.failedRequests.push(`${response.status()} ${response.url()}`);
+    });
+    page.on('requestfailed', (request) => page.failedRequests.push(`failed ${request.url()}`));
   }
   if (page.url() !== url) await page.goto(url);
   await page.waitForFunction(() => window.__payloads && window.__payloads.length > 0, null, { timeout: 30000 });
@@ -155,6 +160,11 @@ export async function wordPairs() {
   }
   return pairs;
 }
+
+// Boxes of the board whose text runs out of them, as "text: w x h in W x H".
+export const overflowingBlocks = (page) => page.$$eval('#blocks .block', (els) => els
+  .filter((el) => el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1)
+  .map((el) => `${el.textContent}: ${el.scrollWidth} x ${el.scrollHeight} in ${el.clientWidth} x ${el.clientHeight}`));
 
 // The board as shown: the prompt's word, and the answer boxes with their
 // centres in page coordinates.

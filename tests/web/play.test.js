@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hudNumber, launch, lastPayload, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
+  hudNumber, launch, overflowingBlocks, lastPayload, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
 } from './harness.js';
 
 const RIGHT = '맞았습니다.';
@@ -96,6 +96,18 @@ test('start from the page, answer six questions by clicking, see each message, g
   await page.click('#modal-primary');
   await waitForPayload(page, question(1, 2));
   assert.equal(await page.locator('#modal').isVisible(), false);
+});
+
+test('the page loads every file it names and draws with the face the game measures with', async () => {
+  assert.deepEqual(page.failedRequests, []);
+  const face = await page.evaluate(async () => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic');
+    return { status: faces.map((f) => f.status), used: getComputedStyle(document.querySelector('.block')).fontFamily };
+  });
+  assert.deepEqual(face.status, ['loaded']);
+  assert.match(face.used, /^"?Larnivo Gothic"?,/);
+  assert.deepEqual(await overflowingBlocks(page), []);
 });
 
 test('a real click on the canvas, then arrow keys and Space answer the chosen button', async () => {
