@@ -161,6 +161,41 @@ export async function wordPairs() {
   return pairs;
 }
 
+// What in the visible parts of `selector` falls short for older eyes and
+// fingers: text below a contrast of 4.5:1 against the background it is drawn
+// on, and buttons or links smaller than 44 x 44 CSS pixels.
+export const legibilityFaults = (page, selector) => page.$$eval(selector, (roots) => {
+  const rgb = (text) => (text.match(/[\d.]+/g) || []).map(Number);
+  const luminance = ([r, g, b]) => {
+    const f = (c) => { const v = c / 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const background = (el) => {
+    for (let node = el; node && node.nodeType === 1; node = node.parentElement) {
+      const c = rgb(getComputedStyle(node).backgroundColor);
+      if (c.length === 3 || (c.length === 4 && c[3] >= 0.85)) return c.slice(0, 3);
+    }
+    return [255, 255, 255];
+  };
+  const faults = [];
+  for (const root of roots) {
+    for (const el of [root, ...root.querySelectorAll('*')]) {
+      if (!el.checkVisibility()) continue;
+      const ownText = [...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+      if (ownText) {
+        const [a, b] = [luminance(rgb(getComputedStyle(el).color)), luminance(background(el))];
+        const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+        if (ratio < 4.5) faults.push(`"${el.textContent.trim()}" at contrast ${ratio.toFixed(2)}`);
+      }
+      if (el.matches('button, a')) {
+        const r = el.getBoundingClientRect();
+        if (r.width < 44 || r.height < 44) faults.push(`"${el.textContent.trim()}" is ${r.width} x ${r.height}`);
+      }
+    }
+  }
+  return faults;
+});
+
 // Boxes of the board whose text runs out of them, as "text: w x h in W x H".
 export const overflowingBlocks = (page) => page.$$eval('#blocks .block', (els) => els
   .filter((el) => el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1)

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hudNumber, launch, overflowingBlocks, lastPayload, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
+  hudNumber, launch, legibilityFaults, overflowingBlocks, lastPayload, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
 } from './harness.js';
 
 const RIGHT = '맞았습니다.';
@@ -44,6 +44,7 @@ async function answerByClick(right) {
   assert.equal(hudNumber(p, '점수'), hudNumber(before, '점수') + (right ? 1 : 0));
   const toast = page.locator('#toast');
   assert.equal(await toast.isVisible(), true);
+  assert.deepEqual(await legibilityFaults(page, '#hud, #toast'), []);
   assert.equal(await toast.textContent(), p.toastText);
   assert.equal(await toast.evaluate((el, cls) => el.classList.contains(cls), right ? 'is-right' : 'is-wrong'), true);
   return p;
@@ -92,6 +93,7 @@ test('start from the page, answer six questions by clicking, see each message, g
   assert.equal(await page.locator('#modal-secondary').textContent(), '메인으로');
   assert.equal(await page.locator('#hud').isVisible(), false);
   assert.equal(await activeId(), 'modal-primary', 'the dialog takes the keyboard focus');
+  assert.deepEqual(await legibilityFaults(page, '#modal'), []);
 
   await page.click('#modal-primary');
   await waitForPayload(page, question(1, 2));
@@ -161,8 +163,10 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
     assert.equal(await page.locator('#menu').isVisible(), true);
   };
 
+  assert.deepEqual(await legibilityFaults(page, '#menu'), []);
   await page.click('#guide-button');
   await guideShown();
+  assert.deepEqual(await legibilityFaults(page, '#modal'), []);
   await page.click('#modal-primary');
   await menuShown();
 

@@ -1,6 +1,8 @@
 // Screenshots of the page to look at (not a test): the menu, the play
-// screen, the message after an answer, the level-complete dialog and the
-// guide, at a desktop and at two tablet viewports.
+// screen, the messages after an answer, the level-complete dialog and the
+// guide, at a desktop and at two tablet viewports; and the game-complete
+// dialog, drawn from a state handed to the page directly (a whole game takes
+// two minutes; the browser tests play one).
 //
 //   node tests/web/screenshots.js [OUTPUT_DIR]     (default build-web/screenshots)
 // The site comes from LARNIVO_WEB_SITE or build-web/site, as in the tests.
@@ -47,8 +49,15 @@ try {
       if (n === 1) await shot('feedback-right');
       if (n === 2) await shot('feedback-wrong');
     }
-    await waitForPayload(page, 'p.modalVisible', 5000);
+    const levelDone = await waitForPayload(page, 'p.modalVisible', 5000);
     await shot('level-complete');
+    // The game hands over nothing new while it waits on this dialog.
+    await page.evaluate((state) => window.__viltaGameUi.setState(JSON.stringify(state)), {
+      ...levelDone, modalKicker: 'COMPLETE', modalTitle: '모든 단계를 마쳤습니다',
+      modalBody: '메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.', modalLines: ['전체 점수 117 / 120'],
+      primaryAction: 'menu', primaryLabel: '메인으로', secondaryAction: '', secondaryLabel: '',
+    });
+    await shot('game-complete');
     await context.close();
   }
 } finally {
