@@ -461,9 +461,18 @@
     printErr: function (text) { console.error(text); },
     onAbort: showFailure
   };
+  // A failure inside the module after it started (the game's loop stops).
   window.addEventListener('error', function (event) {
-    if (firstState && event.filename && /larnivo\.js/.test(event.filename)) showFailure();
+    if (event.filename && /larnivo\.js/.test(event.filename)) showFailure();
   });
+
+  // The module is loaded once Module is in place; a module that cannot be
+  // fetched says so instead of leaving the loading message up.
+  var script = document.createElement('script');
+  script.src = 'larnivo.js';
+  script.async = true;
+  script.onerror = showFailure;
+  document.body.appendChild(script);
 
   fitStage();
   showRecordCount();

@@ -164,8 +164,18 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
   };
 
   assert.deepEqual(await legibilityFaults(page, '#menu'), []);
+  // The menu and the dialogs cover the canvas: a press beside their buttons
+  // does not reach the game, where it would start a game or leave the guide.
+  const corner = async () => {
+    await page.mouse.click(12, 12);
+    await page.waitForTimeout(150);
+  };
+  await corner();
+  assert.equal((await lastPayload(page)).menuVisible, true);
   await page.click('#guide-button');
   await guideShown();
+  await corner();
+  assert.equal((await lastPayload(page)).modalKicker, 'GUIDE');
   assert.deepEqual(await legibilityFaults(page, '#modal'), []);
   await page.click('#modal-primary');
   await menuShown();
@@ -221,5 +231,15 @@ test('texts of a state are shown as text, never read as markup', async () => {
   }
   assert.equal(await other.evaluate(() => document.querySelectorAll('b, img').length), 0);
   assert.equal(await other.evaluate(() => window.__injected), undefined);
+  await other.close();
+});
+
+test('a module that cannot be fetched is reported on the page', async () => {
+  const other = await browser.context.newPage();
+  await other.route('**/larnivo.js', (route) => route.abort());
+  await other.goto(server.url);
+  const alert = other.getByRole('alert');
+  await alert.waitFor({ state: 'visible', timeout: 10000 });
+  assert.equal((await alert.textContent()).trim(), '게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.');
   await other.close();
 });
