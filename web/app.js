@@ -331,12 +331,6 @@
 
   // True once the module's file system and exports can be used.
   var runtimeReady = false;
-  var storedText = null;
-  try {
-    storedText = window.localStorage.getItem(STORAGE_KEY);
-  } catch (e) {
-    storedText = null;
-  }
 
   function logPath() {
     try {
@@ -359,14 +353,37 @@
     }
   }
 
+  // The game only ever appends to its file, so what it wrote since the last
+  // save is the tail beyond syncedLength. That tail is appended to what the
+  // storage holds now, so rows that a second tab of the page saved meanwhile
+  // are kept too.
+  var syncedLength = 0;
+
+  function readStored() {
+    try {
+      return window.localStorage.getItem(STORAGE_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+
   function saveRecords() {
     var bytes = readLogBytes();
-    if (!bytes) return;
-    var text = decoder.decode(bytes);
-    if (text === storedText) return;
+    if (!bytes || bytes.length <= syncedLength) return;
+    var current = readStored();
+    var text;
+    if (!current) {
+      text = decoder.decode(bytes);
+    } else {
+      var fresh = decoder.decode(bytes.subarray(syncedLength));
+      // A file the game started itself begins with the header, which the
+      // stored text has already.
+      if (syncedLength === 0) fresh = fresh.slice(fresh.indexOf('\r\n') + 2);
+      text = current + fresh;
+    }
     try {
       window.localStorage.setItem(STORAGE_KEY, text);
-      storedText = text;
+      syncedLength = bytes.length;
     } catch (e) {
       setText(recordsNote, '기록을 이 브라우저에 저장하지 못했습니다. 기록 내려받기로 받아 두세요.');
     }
@@ -375,19 +392,25 @@
   // Before the game starts: the rows of earlier visits go back where the
   // game appends, so a new row follows them under the one header.
   function restoreRecords() {
-    if (!storedText) return;
+    var stored = readStored();
+    if (!stored) return;
     try {
+      var bytes = encoder.encode(stored);
       Module.FS.mkdirTree(LOG_DIR);
-      Module.FS.writeFile(LOG_PATH, encoder.encode(storedText));
+      Module.FS.writeFile(LOG_PATH, bytes);
+      syncedLength = bytes.length;
     } catch (e) {
       console.error('larnivo: could not restore the session file', e);
     }
   }
 
+  // Every kept row: the stored text (which holds this tab's rows after a
+  // save, and those of other tabs), or the game's file if nothing could be
+  // stored.
   function currentRecords() {
-    var bytes = readLogBytes();
-    if (bytes) return bytes;
-    return storedText ? encoder.encode(storedText) : null;
+    var text = readStored();
+    if (text) return encoder.encode(text);
+    return readLogBytes();
   }
 
   function countRows(bytes) {

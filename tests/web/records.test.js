@@ -93,6 +93,21 @@ test('the records download as the CSV file, byte for byte', async () => {
   const inGame = await page.evaluate(() => Array.from(Module.FS.readFile(
     Module.UTF8ToString(Module._larnivo_session_log_path()))));
   assert.deepEqual([...bytes], inGame);
+  assert.equal(bytes.toString('utf-8'), await storedRecords(page));
   assert.ok(bytes.toString('utf-8').startsWith(HEADER));
   assert.equal(parseCsv(bytes.toString('utf-8')).length, 3);
+});
+
+test('rows of two tabs open at the same time are all kept', async () => {
+  const tabs = [await browser.context.newPage(), await browser.context.newPage()];
+  for (const tab of tabs) await openGame(tab, server.url);
+  for (const tab of tabs) {
+    await startAndAnswerOnce(tab);
+    await tab.keyboard.press('Escape');
+    await waitForPayload(tab, 'p.menuVisible');
+  }
+  const text = await storedRecords(page);
+  assert.equal(text.split(HEADER).length - 1, 1);
+  assert.equal(parseCsv(text).length, 5);
+  for (const tab of tabs) await tab.close();
 });
