@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
 
 #include "font_lookup.h"
 #include "platform_utils.h"
@@ -200,7 +201,24 @@ std::optional<FaceLocation> fontconfig_face(const std::string& wanted) {
     if (set) FcFontSetDestroy(set);
     if (objects) FcObjectSetDestroy(objects);
     if (all) FcPatternDestroy(all);
+    // Nothing else in the program uses fontconfig (SDL_ttf opens the file
+    // itself): its configuration and the cache files it mapped, some
+    // hundreds of kB, go now rather than stay for the whole run. A later
+    // lookup initialises it again.
+    FcFini();
     return best;
+}
+
+// The installed faces do not change while the program runs: one list of
+// them per family, however many sizes are opened (each UI font and each
+// fitted prompt size asks).
+std::optional<FaceLocation> remembered_fontconfig_face(const std::string& wanted) {
+    static std::unordered_map<std::string, std::optional<FaceLocation>> found;
+    const auto it = found.find(wanted);
+    if (it != found.end()) return it->second;
+    std::optional<FaceLocation> face = fontconfig_face(wanted);
+    found.emplace(wanted, face);
+    return face;
 }
 
 }  // namespace
@@ -210,7 +228,7 @@ std::optional<FaceLocation> find_installed_face(const std::string& family) {
     const std::string wanted = fold_family_name(family);
     if (wanted.empty()) return std::nullopt;
 #if defined(LARNIVO_USE_FONTCONFIG)
-    return fontconfig_face(wanted);
+    return remembered_fontconfig_face(wanted);
 #elif defined(_WIN32)
     std::vector<std::string> dirs;
     const char* windir = std::getenv("WINDIR");
