@@ -1,7 +1,9 @@
 // Font: owner of a TTF_Font, with its width and image caches.
 #include "font.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
@@ -22,7 +24,18 @@ std::string image_key(const std::string& text, Color color) {
 }
 
 std::size_t surface_bytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
+
+// The Fonts alive now, so that the images of all of them stay within one
+// bound; never destroyed, so that Fonts destroyed at exit still find it.
+std::vector<const Font*>& live_fonts() {
+    static auto* fonts = new std::vector<const Font*>();
+    return *fonts;
+}
+std::size_t g_all_image_bytes = 0;
+std::uint64_t g_clock = 0;
 }  // namespace
+
+std::size_t Font::all_cached_image_bytes() { return g_all_image_bytes; }
 
 // One opened face and the size it is set to now. Registered by its key
 // while any Font holds it.
@@ -84,6 +97,7 @@ std::unique_ptr<Font> Font::open_memory(const unsigned char* data, std::size_t l
 }
 
 Font::Font(std::shared_ptr<Face> face, int size) : face_(std::move(face)), size_(size) {
+    live_fonts().push_back(this);
     TTF_Font* f = use();
     height_ = TTF_FontHeight(f);
     line_skip_ = TTF_FontLineSkip(f);
@@ -98,12 +112,17 @@ TTF_Font* Font::use() const {
     return face_->font;
 }
 
-Font::~Font() { drop_images(); }
+Font::~Font() {
+    drop_images();
+    auto& fonts = live_fonts();
+    fonts.erase(std::find(fonts.begin(), fonts.end(), this));
+}
 
 void Font::drop_images() const {
     for (Image& image : images_) SDL_FreeSurface(image.surface);
     images_.clear();
     image_index_.clear();
+    g_all_image_bytes -= image_bytes_;
     image_bytes_ = 0;
     SDL_FreeSurface(uncached_);
     uncached_ = nullptr;
@@ -149,20 +168,37 @@ SDL_Surface* Font::rendered(const std::string& text, Color color) const {
     const auto found = image_index_.find(key);
     if (found != image_index_.end()) {
         images_.splice(images_.begin(), images_, found->second);
+        found->second->used = ++g_clock;
         return found->second->surface;
     }
     SDL_Surface* surface = render(text, color);
     if (!surface) return nullptr;
-    images_.push_front(Image{key, surface});
+    images_.push_front(Image{key, surface, ++g_clock});
     image_index_.emplace(std::move(key), images_.begin());
     image_bytes_ += surface_bytes(surface);
+    g_all_image_bytes += surface_bytes(surface);
     // Oldest out until within bounds; the newest image always stays.
-    while (images_.size() > 1 && (images_.size() > kMaxImages || image_bytes_ > kMaxImageBytes)) {
-        Image& oldest = images_.back();
-        image_bytes_ -= surface_bytes(oldest.surface);
-        image_index_.erase(oldest.key);
-        SDL_FreeSurface(oldest.surface);
-        images_.pop_back();
+    while (images_.size() > 1 && (images_.size() > kMaxImages || image_bytes_ > kMaxImageBytes)) drop_oldest_image();
+    // Then the least recently used image of any Font, until all of them
+    // together are within theirs. A few Fonts live at once, so a look at
+    // each one's oldest image is cheap.
+    while (g_all_image_bytes > kMaxAllImageBytes) {
+        const Font* oldest = nullptr;
+        for (const Font* font : live_fonts()) {
+            if (font->images_.size() > 1 && (!oldest || font->images_.back().used < oldest->images_.back().used))
+                oldest = font;
+        }
+        if (!oldest) break;
+        oldest->drop_oldest_image();
     }
     return surface;
+}
+
+void Font::drop_oldest_image() const {
+    Image& oldest = images_.back();
+    image_bytes_ -= surface_bytes(oldest.surface);
+    g_all_image_bytes -= surface_bytes(oldest.surface);
+    image_index_.erase(oldest.key);
+    SDL_FreeSurface(oldest.surface);
+    images_.pop_back();
 }

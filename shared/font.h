@@ -18,6 +18,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -50,12 +51,18 @@ public:
     // The opened face, set to this Font's size.
     TTF_Font* raw() const { return use(); }
 
-    // Bounds of the caches, per Font. A screen needs a few of each Font's
-    // images at once (the guide page's lines are the most, about 3 MB in
-    // all, and may be rendered again on a scroll); images of questions gone
-    // by are dropped.
+    // Bounds of the caches, per Font, and of the images of all Fonts
+    // together, the least recently used going first; each Font's newest
+    // image always stays. A screen needs a few of each Font's images at once:
+    // the play screen, after an answer too, about 0.9 MB in all at 1440x900,
+    // and the bound leaves room for the texts of the question before. The
+    // guide page's lines, about 3 MB in all, do not fit and are rendered
+    // again on a scroll, rare next to the memory they would hold for the
+    // rest of the run. Images of questions gone by are dropped.
     static constexpr std::size_t kMaxImages = 32;
     static constexpr std::size_t kMaxImageBytes = 1u << 20;
+    static constexpr std::size_t kMaxAllImageBytes = 3u << 19;  // 1.5 MB
+    static std::size_t all_cached_image_bytes();
     static constexpr std::size_t kMaxWidths = 512;
     std::size_t cached_images() const { return images_.size(); }
     bool has_cached_image(const std::string& text, Color color) const;
@@ -80,10 +87,12 @@ private:
     Font(std::shared_ptr<Face> face, int size);
     TTF_Font* use() const;
     void drop_images() const;
+    void drop_oldest_image() const;
 
     struct Image {
         std::string key;
         SDL_Surface* surface;
+        std::uint64_t used;  // when last drawn, on a clock shared by all Fonts
     };
 
     std::shared_ptr<Face> face_;

@@ -78,6 +78,40 @@ TEST_F(FontCacheTest, StaysWithinItsBoundsAndDropsTheLeastRecentlyUsed) {
     EXPECT_GT(big->cached_images(), 0u);
 }
 
+TEST_F(FontCacheTest, AllFontsTogetherStayWithinOneBoundAndKeepTheirNewestImage) {
+    std::string wide;
+    for (int i = 0; i < 8; ++i) wide += "반대말 ";
+    auto medium = load_ui_font(49);
+    auto large = load_ui_font(67);
+    font->rendered("처음", kInk);
+    SDL_Surface* kept = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        const Font& a = (i % 2) ? *medium : *large;
+        const Font& b = (i % 2) ? *large : *medium;
+        kept = a.rendered(wide + std::to_string(i), kInk);
+        SDL_Surface* other = b.rendered(wide + "-" + std::to_string(i), kInk);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_LE(Font::all_cached_image_bytes(), Font::kMaxAllImageBytes) << i;
+        // Rendering with `b` evicted older images, but not `a`'s newest.
+        SDL_Surface* fresh = a.render(wide + std::to_string(i), kInk);
+        EXPECT_TRUE(same_image(kept, fresh)) << i;
+        SDL_FreeSurface(fresh);
+    }
+    // The small font's one image, its newest, stays through all of that;
+    // the least recently used of the others went.
+    EXPECT_TRUE(font->has_cached_image("처음", kInk));
+    EXPECT_FALSE(large->has_cached_image(wide + "0", kInk));
+    EXPECT_TRUE(large->has_cached_image(wide + "-11", kInk));
+    EXPECT_TRUE(medium->has_cached_image(wide + "11", kInk));
+
+    // A Font gone gives its share back.
+    const std::size_t before = Font::all_cached_image_bytes();
+    const std::size_t own = medium->cached_image_bytes();
+    medium.reset();
+    EXPECT_EQ(Font::all_cached_image_bytes(), before - own);
+}
+
 TEST_F(FontCacheTest, WidthsAreTheMeasuredOnesWithOrWithoutCaching) {
     for (const std::string text : {"문항 2 / 6", "점수 0", "낱말의 반대말을 골라 보세요.", " "}) {
         int w = 0, h = 0;
