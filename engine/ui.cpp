@@ -76,35 +76,33 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
     draw_text(screen, *font_medium, text, color, Anchor::TopLeft, box.x, box.y);
 }
 
-void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+// The white layer, the title, the summary lines 42 pixels apart and the hint
+// of a completion screen, each centred on the screen's middle column at the
+// given offsets from its middle row.
+void UIRenderer::_draw_completion(int alpha, const std::string& title_key, int title_dy,
+                                  const std::vector<std::string>& summary_lines, int lines_dy,
+                                  const std::string& hint_key, int hint_dy) {
     const int w = constants.screen_width;
     const int h = constants.screen_height;
     const Palette& c = constants.colors;
-    fill_translucent(screen, kWhiteLayer, 215);
-    draw_text(screen, *font_large, lang.get_text("complete"), c.SUCCESS, Anchor::Center, w / 2, h / 2 - 80);
-    int y = h / 2 - 20;
+    fill_translucent(screen, kWhiteLayer, alpha);
+    draw_text(screen, *font_large, lang.get_text(title_key), c.SUCCESS, Anchor::Center, w / 2, h / 2 + title_dy);
+    int y = h / 2 + lines_dy;
     for (const std::string& line : summary_lines) {
         draw_text(screen, *font_medium, line, c.BLACK, Anchor::Center, w / 2, y);
         y += 42;
     }
+    draw_text(screen, *font_small, lang.get_text(hint_key), c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + hint_dy);
+}
+
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
     // After the last level the game-complete screen follows instead, so the
     // hint leads to the menu only if a caller ever shows this screen then.
-    const std::string hint = lang.get_text(is_last_level ? "menu" : "next_level");
-    draw_text(screen, *font_small, hint, c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + 110);
+    _draw_completion(215, "complete", -80, summary_lines, -20, is_last_level ? "menu" : "next_level", 110);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
-    const int w = constants.screen_width;
-    const int h = constants.screen_height;
-    const Palette& c = constants.colors;
-    fill_translucent(screen, kWhiteLayer, 225);
-    draw_text(screen, *font_large, lang.get_text("all_complete"), c.SUCCESS, Anchor::Center, w / 2, h / 2 - 70);
-    int y = h / 2 - 10;
-    for (const std::string& line : summary_lines) {
-        draw_text(screen, *font_medium, line, c.BLACK, Anchor::Center, w / 2, y);
-        y += 42;
-    }
-    draw_text(screen, *font_small, lang.get_text("menu"), c.DARK_GRAY, Anchor::Center, w / 2, h / 2 + 115);
+    _draw_completion(225, "all_complete", -70, summary_lines, -10, "menu", 115);
 }
 
 // 24 pixels, or the small font's line skip where that is taller: a fixed

@@ -52,4 +52,9 @@ public:
     std::unique_ptr<Font> font_large;
     std::unique_ptr<Font> font_medium;
     std::unique_ptr<Font> font_small;
+
+private:
+    void _draw_completion(int alpha, const std::string& title_key, int title_dy,
+                          const std::vector<std::string>& summary_lines, int lines_dy, const std::string& hint_key,
+                          int hint_dy);
 };

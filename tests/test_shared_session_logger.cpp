@@ -329,7 +329,21 @@ TEST_F(SessionLoggerTest, DefaultLogDirIsBesideTheProgramAndAbsolute) {
 
 // ---- when the log directory or file cannot take the row --------------------
 
-using SessionLoggerFallbackTest = SessionLoggerTest;
+struct SessionLoggerFallbackTest : SessionLoggerTest {
+    // The stopped game of the worked example (10:02:11 to 10:03:40, 5 right,
+    // 2 wrong); gives what finishing it printed on standard error.
+    std::string finish_stopped_game(SessionLogger& log) {
+        now = at(2025, 3, 14, 10, 2, 11);
+        log.start();
+        log.increment("correct_actions", 5);
+        log.increment("wrong_actions", 2);
+        log.set_metric("score", 5);
+        now = at(2025, 3, 14, 10, 3, 40);
+        testing::internal::CaptureStderr();
+        log.finish("stopped");
+        return testing::internal::GetCapturedStderr();
+    }
+};
 
 TEST_F(SessionLoggerFallbackTest, RowGoesToTheFallbackWithOneLineOnStderr) {
     // Each case yields the log directory to use and the path that must stay as it was.
@@ -376,15 +390,7 @@ TEST_F(SessionLoggerFallbackTest, RowGoesToTheFallbackWithOneLineOnStderr) {
         fs::path fallback = root / (std::string("fallback-") + c.name);
 
         SessionLogger log = make(dir, fallback / "nested");
-        now = at(2025, 3, 14, 10, 2, 11);
-        log.start();
-        log.increment("correct_actions", 5);
-        log.increment("wrong_actions", 2);
-        log.set_metric("score", 5);
-        now = at(2025, 3, 14, 10, 3, 40);
-        testing::internal::CaptureStderr();
-        log.finish("stopped");
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = finish_stopped_game(log);
 
         const fs::path landed = fallback / "nested" / kFile;
         EXPECT_EQ(read_file(landed),
@@ -412,15 +418,7 @@ TEST_F(SessionLoggerFallbackTest, BothFailingPutsTheRowOnStderr) {
     fs::path fallback = root / "fallback-file";
     write_file(fallback, "x");
     SessionLogger log = make(dir, fallback / "deeper");
-    now = at(2025, 3, 14, 10, 2, 11);
-    log.start();
-    log.increment("correct_actions", 5);
-    log.increment("wrong_actions", 2);
-    log.set_metric("score", 5);
-    now = at(2025, 3, 14, 10, 3, 40);
-    testing::internal::CaptureStderr();
-    log.finish("stopped");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = finish_stopped_game(log);
 
     EXPECT_EQ(count_lines(err), 1u) << err;
     EXPECT_NE(err.find("mirdal_59_antonym,stopped,2025-03-14T10:02:11,2025-03-14T10:03:40,89,ko,0,5,2,0,0,5"),
