@@ -2,10 +2,10 @@
 // the game-complete dialog, its way back to the menu, and the one
 // "completed" row. Each answer waits out the game's one-second pause, so this
 // file takes about two and a half minutes.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, lastPayload, openGame, overflowingBlocks, parseCsv, serve, storedRecords, waitForPayload, wordPairs,
+  lastPayload, overflowingBlocks, parseCsv, storedRecords, useGamePage, waitForPayload, wordPairs,
 } from './harness.js';
 
 const LEVELS = 20;
@@ -14,18 +14,7 @@ const QUESTIONS = 6;
 let server;
 let browser;
 let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await browser.context.newPage();
-  await openGame(page, server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useGamePage((opened) => ({ server, browser, page } = opened));
 
 // Arrow keys from the top-left answer (where the focus starts) to answer i
 // of the two-by-two grid.

@@ -2,6 +2,7 @@
 // a small static server, Debian's Chromium driven by playwright-core, and
 // helpers that read the page as a player sees it.
 import { createServer } from 'node:http';
+import { after, before } from 'node:test';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -119,6 +120,24 @@ export const RECORDER = () => {
 // Opens (or, on a page already opened, reopens) the game and waits for the
 // menu of the first payload.
 const recorded = new WeakSet();
+// A served site, a browser and one page with the game loaded, opened before
+// the file's tests and closed after them; `ready` receives all three.
+export function useGamePage(ready) {
+  let opened = {};
+  before(async () => {
+    const server = await serve();
+    const browser = await launch();
+    const page = await browser.context.newPage();
+    await openGame(page, server.url);
+    opened = { server, browser, page };
+    ready(opened);
+  });
+  after(async () => {
+    await opened.browser?.close();
+    await opened.server?.close();
+  });
+}
+
 export async function openGame(page, url) {
   if (!recorded.has(page)) {
     await page.addInitScript(RECORDER);

@@ -1,10 +1,10 @@
 // Playing with a mouse and the keyboard in the real page: start from the
 // page's button, answers by click and by key, the message after an answer,
 // a finished level and the dialogs, the guide, and texts set as text.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hudNumber, launch, legibilityFaults, overflowingBlocks, lastPayload, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
+  hudNumber, lastPayload, legibilityFaults, openGame, overflowingBlocks, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
 
 const RIGHT = '맞았습니다.';
@@ -13,18 +13,7 @@ const WRONG = '뜻이 정반대인 낱말을 찾아 보세요.';
 let server;
 let browser;
 let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await browser.context.newPage();
-  await openGame(page, server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useGamePage((opened) => ({ server, browser, page } = opened));
 
 const activeId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
 const question = (n, level) =>

@@ -1,11 +1,11 @@
 // The session rows in the browser: kept across a reload, a game cut off by
 // a reload or a closed tab recorded as "stopped", and the whole file offered
 // as a download, byte for byte as the game wrote it.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  launch, openGame, parseCsv, readBoard, serve, storedRecords, waitForPayload,
+  openGame, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
 
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'
@@ -14,18 +14,7 @@ const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels
 let server;
 let browser;
 let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await browser.context.newPage();
-  await openGame(page, server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useGamePage((opened) => ({ server, browser, page } = opened));
 
 async function startAndAnswerOnce(target) {
   await target.locator('#start-button').click();
