@@ -12,8 +12,15 @@ WEB_PORT ?= 8000
 
 all: build
 
+# SDL2_ttf's source, of the version Debian's libsdl2-ttf-dev has, for the
+# desktop builds to compile without HarfBuzz (see CMakeLists.txt). When it
+# cannot be fetched, the build says so and uses Debian's shared SDL2_ttf.
+TTF_SOURCE = $$(v="$$(dpkg-query -W -f='$${Version}' libsdl2-ttf-dev 2>/dev/null | sed -E 's/^[0-9]+://; s/[-+~].*$$//')"; \
+  [ -n "$$v" ] && scripts/fetch-source libsdl2-ttf "$$v" || \
+  echo "make: no SDL2_ttf source; building with Debian's shared SDL2_ttf (HarfBuzz included)" >&2)
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -23,7 +30,8 @@ test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLARNIVO_SANITIZE=ON >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLARNIVO_SANITIZE=ON \
+	  -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
