@@ -2,6 +2,7 @@
 #include "font.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,29 @@ std::string image_key(const std::string& text, Color color) {
     return key;
 }
 
-std::size_t surface_bytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
+// Cached images are drawn through a strip of this many rows: each strip is
+// filled from the alpha and blended as the rendered image's rows would be,
+// so the whole image never exists at full size again.
+constexpr int kStripRows = 16;
+
+// The ARGB strip, as wide as the widest cached image drawn so far. Never
+// freed: it is small and lives as long as the program draws.
+SDL_Surface* strip_surface(int width) {
+    static SDL_Surface* strip = nullptr;
+    if (!strip || strip->w < width) {
+        SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!wider) return nullptr;
+        SDL_FreeSurface(strip);
+        strip = wider;
+    }
+    return strip;
+}
+
+// The colour part of a rendered pixel, as SDL_ttf writes it into every pixel
+// of a blended image (ARGB8888), with alpha from the glyphs' coverage.
+Uint32 rgb_of(Color c) {
+    return (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | static_cast<Uint32>(c.b);
+}
 
 // The Fonts alive now, so that the images of all of them stay within one
 // bound; never destroyed, so that Fonts destroyed at exit still find it.
@@ -119,13 +142,10 @@ Font::~Font() {
 }
 
 void Font::drop_images() const {
-    for (Image& image : images_) SDL_FreeSurface(image.surface);
     images_.clear();
     image_index_.clear();
     g_all_image_bytes -= image_bytes_;
     image_bytes_ = 0;
-    SDL_FreeSurface(uncached_);
-    uncached_ = nullptr;
 }
 
 int Font::measure(const std::string& text) const {
@@ -157,26 +177,65 @@ SDL_Surface* Font::render(const std::string& text, Color color) const {
     return TTF_RenderUTF8_Blended(use(), text.c_str(), c);
 }
 
-SDL_Surface* Font::rendered(const std::string& text, Color color) const {
-    if (text.empty()) return nullptr;
-    if (!g_caching) {
-        SDL_FreeSurface(uncached_);
-        uncached_ = render(text, color);
-        return uncached_;
-    }
-    std::string key = image_key(text, color);
-    const auto found = image_index_.find(key);
-    if (found != image_index_.end()) {
-        images_.splice(images_.begin(), images_, found->second);
-        found->second->used = ++g_clock;
-        return found->second->surface;
+bool Font::draw(SDL_Surface* target, const std::string& text, Color color, int x, int y) const {
+    if (text.empty() || !target) return false;
+    std::string key;
+    if (g_caching) {
+        key = image_key(text, color);
+        const auto found = image_index_.find(key);
+        if (found != image_index_.end()) {
+            images_.splice(images_.begin(), images_, found->second);
+            Image& image = *found->second;
+            image.used = ++g_clock;
+            SDL_Surface* strip = strip_surface(image.w);
+            if (!strip) return false;
+            const Uint32 rgb = rgb_of(color);
+            const SDL_Rect& clip = target->clip_rect;
+            for (int top = 0; top < image.h; top += kStripRows) {
+                const int rows = std::min(kStripRows, image.h - top);
+                // Strips wholly above or below the clip rectangle show nothing.
+                if (y + top >= clip.y + clip.h || y + top + rows <= clip.y) continue;
+                for (int r = 0; r < rows; ++r) {
+                    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
+                                                            static_cast<std::ptrdiff_t>(r) * strip->pitch);
+                    const Uint8* in = image.alpha.get() + static_cast<std::ptrdiff_t>(top + r) * image.w;
+                    for (int i = 0; i < image.w; ++i) out[i] = rgb | (static_cast<Uint32>(in[i]) << 24);
+                }
+                SDL_Rect src{0, 0, image.w, rows};
+                SDL_Rect dst{x, y + top, image.w, rows};
+                if (SDL_BlitSurface(strip, &src, target, &dst) != 0) return false;
+            }
+            return true;
+        }
     }
     SDL_Surface* surface = render(text, color);
-    if (!surface) return nullptr;
-    images_.push_front(Image{key, surface, ++g_clock});
+    if (!surface) return false;
+    SDL_Rect dst{x, y, surface->w, surface->h};
+    const bool drawn = SDL_BlitSurface(surface, nullptr, target, &dst) == 0;
+    if (g_caching) keep_image(std::move(key), surface);
+    SDL_FreeSurface(surface);
+    return drawn;
+}
+
+void Font::keep_image(std::string key, const SDL_Surface* surface) const {
+    Image image;
+    image.w = surface->w;
+    image.h = surface->h;
+    image.alpha.reset(new (std::nothrow) Uint8[image.bytes()]);
+    if (!image.alpha) return;  // not kept; rendered again next time
+    for (int r = 0; r < image.h; ++r) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                           static_cast<std::ptrdiff_t>(r) * surface->pitch);
+        Uint8* out = image.alpha.get() + static_cast<std::ptrdiff_t>(r) * image.w;
+        for (int i = 0; i < image.w; ++i) out[i] = static_cast<Uint8>(in[i] >> 24);
+    }
+    image.key = key;
+    image.used = ++g_clock;
+    const std::size_t bytes = image.bytes();
+    images_.push_front(std::move(image));
     image_index_.emplace(std::move(key), images_.begin());
-    image_bytes_ += surface_bytes(surface);
-    g_all_image_bytes += surface_bytes(surface);
+    image_bytes_ += bytes;
+    g_all_image_bytes += bytes;
     // Oldest out until within bounds; the newest image always stays.
     while (images_.size() > 1 && (images_.size() > kMaxImages || image_bytes_ > kMaxImageBytes)) drop_oldest_image();
     // Then the least recently used image of any Font, until all of them
@@ -191,14 +250,12 @@ SDL_Surface* Font::rendered(const std::string& text, Color color) const {
         if (!oldest) break;
         oldest->drop_oldest_image();
     }
-    return surface;
 }
 
 void Font::drop_oldest_image() const {
     Image& oldest = images_.back();
-    image_bytes_ -= surface_bytes(oldest.surface);
-    g_all_image_bytes -= surface_bytes(oldest.surface);
+    image_bytes_ -= oldest.bytes();
+    g_all_image_bytes -= oldest.bytes();
     image_index_.erase(oldest.key);
-    SDL_FreeSurface(oldest.surface);
     images_.pop_back();
 }

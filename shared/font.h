@@ -4,8 +4,10 @@
 // A screen shows the same few texts frame after frame, so each Font keeps
 // what it has measured and rendered: widths by text, and rendered images by
 // (text, colour), least recently used first out, within fixed bounds. A
-// cached image is the very surface the renderer made, so drawing from the
-// cache puts the same pixels on the screen as rendering anew.
+// rendered image is the text's colour in every pixel with the glyphs'
+// coverage as alpha, so the cache keeps only the alpha, a quarter of the
+// bytes, and draws from it an image equal byte for byte to the rendered one:
+// the screen gets the same pixels as from rendering anew.
 //
 // Fonts of different sizes opened from the same face (the same file and
 // face index, or the same block of memory) share one opened face, set to
@@ -45,23 +47,25 @@ public:
     int line_skip() const;                         // recommended baseline distance
     // A new ARGB surface owned by the caller; nullptr for an empty text.
     SDL_Surface* render(const std::string& text, Color color) const;
-    // The same image, kept by the Font: valid until the next call of
-    // rendered() on this Font. nullptr for an empty text.
-    SDL_Surface* rendered(const std::string& text, Color color) const;
+    // Blends the image of render() onto `target` with its top-left corner at
+    // (x, y), as SDL_BlitSurface would, drawing from the cache when the text
+    // was drawn in this colour before. False for an empty text or a failure.
+    bool draw(SDL_Surface* target, const std::string& text, Color color, int x, int y) const;
     // The opened face, set to this Font's size.
     TTF_Font* raw() const { return use(); }
 
     // Bounds of the caches, per Font, and of the images of all Fonts
-    // together, the least recently used going first; each Font's newest
-    // image always stays. A screen needs a few of each Font's images at once:
-    // the play screen, after an answer too, about 0.9 MB in all at 1440x900,
-    // and the bound leaves room for the texts of the question before. The
-    // guide page's lines, about 3 MB in all, do not fit and are rendered
-    // again on a scroll, rare next to the memory they would hold for the
-    // rest of the run. Images of questions gone by are dropped.
+    // together (bytes of alpha, one per pixel), the least recently used going
+    // first; each Font's newest image always stays. A screen needs a few of
+    // each Font's images at once: the play screen, after an answer too,
+    // about 230 KB in all at 1440x900, and the bound leaves room for the
+    // texts of the question before. The guide page's lines, about 750 KB in
+    // all, do not fit and are rendered again on a scroll, rare next to the
+    // memory they would hold for the rest of the run. Images of questions
+    // gone by are dropped.
     static constexpr std::size_t kMaxImages = 32;
-    static constexpr std::size_t kMaxImageBytes = 1u << 20;
-    static constexpr std::size_t kMaxAllImageBytes = 3u << 19;  // 1.5 MB
+    static constexpr std::size_t kMaxImageBytes = 384u << 10;
+    static constexpr std::size_t kMaxAllImageBytes = 512u << 10;
     static std::size_t all_cached_image_bytes();
     static constexpr std::size_t kMaxWidths = 512;
     std::size_t cached_images() const { return images_.size(); }
@@ -91,9 +95,13 @@ private:
 
     struct Image {
         std::string key;
-        SDL_Surface* surface;
-        std::uint64_t used;  // when last drawn, on a clock shared by all Fonts
+        int w = 0, h = 0;
+        std::unique_ptr<Uint8[]> alpha;  // w * h coverage bytes, row after row
+        std::uint64_t used = 0;          // when last drawn, on a clock shared by all Fonts
+        std::size_t bytes() const { return static_cast<std::size_t>(w) * h; }
     };
+    // Keeps the alpha of `surface`, just rendered in the colour of `key`.
+    void keep_image(std::string key, const SDL_Surface* surface) const;
 
     std::shared_ptr<Face> face_;
     int size_;
@@ -103,5 +111,4 @@ private:
     mutable std::unordered_map<std::string, std::list<Image>::iterator> image_index_;
     mutable std::size_t image_bytes_ = 0;
     mutable std::unordered_map<std::string, int> widths_;
-    mutable SDL_Surface* uncached_ = nullptr;  // last image rendered() made with caching off
 };

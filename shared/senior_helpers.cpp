@@ -242,11 +242,8 @@ Rect draw_text(SDL_Surface* screen, const Font& font, const std::string& text, C
     const int w = font.measure(text);
     const Rect box = place_box(anchor, ax, ay, w, font.height());
     if (text.empty()) return box;
-    // The Font keeps the image: a text drawn again is only blitted.
-    SDL_Surface* image = font.rendered(text, color);
-    if (!image) return box;
-    SDL_Rect dst{box.x, box.y, image->w, image->h};
-    SDL_BlitSurface(image, nullptr, screen, &dst);
+    // The Font keeps the image: a text drawn again is only blended.
+    font.draw(screen, text, color, box.x, box.y);
     return box;
 }
 

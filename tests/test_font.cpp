@@ -1,4 +1,5 @@
-// Font's caches: a cached image is exactly what rendering anew gives, the
+// Font's caches: a text drawn, first or from the cache, is exactly the
+// rendered image blitted, the
 // cache stays within its bounds and keeps the images used last, widths are
 // the measured ones, and with caching off nothing is kept.
 #include "shared/font.h"
@@ -26,39 +27,93 @@ bool same_image(const SDL_Surface* a, const SDL_Surface* b) {
     return true;
 }
 
+// A background with a different colour in every pixel, so that any pixel
+// blended wrongly shows.
+SurfacePtr patterned(int w, int h, Uint32 format) {
+    SurfacePtr s = make_surface(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Rect p{x, y, 1, 1};
+            SDL_FillRect(s.get(), &p, SDL_MapRGBA(s->format, (x * 7) & 255, (y * 5) & 255, (x + y) & 255, 255));
+        }
+    return s;
+}
+
+SurfacePtr copy_of(SDL_Surface* s) {
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s, s->format->format, 0));
+}
+
 class FontCacheTest : public ::testing::Test {
 protected:
     void TearDown() override { Font::set_caching(true); }
+    // Draws `text` with `f` onto a scratch target.
+    bool draw(const Font& f, const std::string& text, Color color = kInk) {
+        return f.draw(target.get(), text, color, 0, 0);
+    }
     std::unique_ptr<Font> font = load_ui_font(34);
+    SurfacePtr target = make_surface(400, 100);
 };
 
 }  // namespace
 
-TEST_F(FontCacheTest, CachedImageIsTheRenderedOneAndIsKept) {
-    for (const std::string text : {"단계 3", "알맞은 것을 골라 주세요.", "'높다' 의 반대말은 무엇일까요?", "A"}) {
-        SDL_Surface* cached = font->rendered(text, kInk);
-        ASSERT_NE(cached, nullptr) << text;
-        SDL_Surface* fresh = font->render(text, kInk);
-        EXPECT_TRUE(same_image(cached, fresh)) << text;
-        EXPECT_EQ(cached->w, font->measure(text));
-        SDL_FreeSurface(fresh);
-        EXPECT_EQ(font->rendered(text, kInk), cached) << "drawn again from the cache: " << text;
+TEST_F(FontCacheTest, DrawsTheRenderedImageFirstTimeAndFromTheCache) {
+    struct Case {
+        int size;  // 67 px is taller than one strip of the cached drawing
+        std::string text;
+        Color color;
+        int x, y;  // where the image's top-left corner goes
+    };
+    const std::vector<Case> cases = {
+        {34, "단계 3", kInk, 12, 9},
+        {34, "'높다' 의 반대말은 무엇일까요?", kOther, 30, 40},
+        {67, "정답입니다!", kInk, 5, 20},
+        {67, "반대말", kOther, -23, -31},   // cut off at the top left
+        {67, "낮다 높다", kInk, 150, 70},    // cut off at the bottom right
+        {34, "A", kInk, 0, 0},
+    };
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        for (const bool clipped : {false, true}) {
+            const SurfacePtr background = patterned(240, 120, format);
+            SDL_Rect clip{20, 25, 170, 60};
+            // Fonts with empty caches, so that the first draw renders.
+            auto small = load_ui_font(34);
+            auto large = load_ui_font(67);
+            for (const Case& c : cases) {
+                const Font& f = c.size == 34 ? *small : *large;
+                const std::string what = c.text + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                                         (clipped ? " clipped" : "") + " onto " + SDL_GetPixelFormatName(format);
+                // The reference: the rendered image blitted as it is.
+                SurfacePtr expected = copy_of(background.get());
+                if (clipped) SDL_SetClipRect(expected.get(), &clip);
+                SDL_Surface* image = f.render(c.text, c.color);
+                ASSERT_NE(image, nullptr) << what;
+                SDL_Rect dst{c.x, c.y, image->w, image->h};
+                SDL_BlitSurface(image, nullptr, expected.get(), &dst);
+                SDL_FreeSurface(image);
+                // Twice: rendered and kept, then drawn from what was kept.
+                for (const bool cached : {false, true}) {
+                    SurfacePtr drawn = copy_of(background.get());
+                    if (clipped) SDL_SetClipRect(drawn.get(), &clip);
+                    EXPECT_EQ(f.has_cached_image(c.text, c.color), cached) << what;
+                    ASSERT_TRUE(f.draw(drawn.get(), c.text, c.color, c.x, c.y)) << what;
+                    EXPECT_TRUE(f.has_cached_image(c.text, c.color)) << what;
+                    EXPECT_TRUE(same_pixels(drawn.get(), expected.get())) << (cached ? "cached: " : "first: ") << what;
+                }
+            }
+        }
     }
-    // Another colour is another image.
-    SDL_Surface* red = font->rendered("단계 3", kOther);
-    SDL_Surface* fresh = font->render("단계 3", kOther);
-    EXPECT_TRUE(same_image(red, fresh));
-    SDL_FreeSurface(fresh);
+    // Another colour is another image; an empty text draws nothing.
+    ASSERT_TRUE(draw(*font, "단계 3"));
     EXPECT_TRUE(font->has_cached_image("단계 3", kInk));
-    EXPECT_TRUE(font->has_cached_image("단계 3", kOther));
-    EXPECT_EQ(font->rendered("", kInk), nullptr);
+    EXPECT_FALSE(font->has_cached_image("단계 3", kOther));
+    EXPECT_FALSE(draw(*font, ""));
 }
 
 TEST_F(FontCacheTest, StaysWithinItsBoundsAndDropsTheLeastRecentlyUsed) {
-    font->rendered("처음", kInk);
+    draw(*font, "처음");
     for (std::size_t i = 0; i < Font::kMaxImages + 20; ++i) {
-        font->rendered("줄 " + std::to_string(i), kInk);
-        font->rendered("처음", kInk);  // used again and again: it stays
+        draw(*font, "줄 " + std::to_string(i));
+        draw(*font, "처음");  // used again and again: it stays
         EXPECT_LE(font->cached_images(), Font::kMaxImages);
     }
     EXPECT_EQ(font->cached_images(), Font::kMaxImages);
@@ -71,8 +126,7 @@ TEST_F(FontCacheTest, StaysWithinItsBoundsAndDropsTheLeastRecentlyUsed) {
     for (int i = 0; i < 120; ++i) wide += "반대말 ";
     auto big = load_ui_font(67);
     for (int i = 0; i < 6; ++i) {
-        SDL_Surface* image = big->rendered(wide + std::to_string(i), kInk);
-        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(draw(*big, wide + std::to_string(i)));
         EXPECT_TRUE(big->cached_image_bytes() <= Font::kMaxImageBytes || big->cached_images() == 1);
     }
     EXPECT_GT(big->cached_images(), 0u);
@@ -83,20 +137,15 @@ TEST_F(FontCacheTest, AllFontsTogetherStayWithinOneBoundAndKeepTheirNewestImage)
     for (int i = 0; i < 8; ++i) wide += "반대말 ";
     auto medium = load_ui_font(49);
     auto large = load_ui_font(67);
-    font->rendered("처음", kInk);
-    SDL_Surface* kept = nullptr;
+    draw(*font, "처음");
     for (int i = 0; i < 12; ++i) {
         const Font& a = (i % 2) ? *medium : *large;
         const Font& b = (i % 2) ? *large : *medium;
-        kept = a.rendered(wide + std::to_string(i), kInk);
-        SDL_Surface* other = b.rendered(wide + "-" + std::to_string(i), kInk);
-        ASSERT_NE(kept, nullptr);
-        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(draw(a, wide + std::to_string(i)));
+        ASSERT_TRUE(draw(b, wide + "-" + std::to_string(i)));
         EXPECT_LE(Font::all_cached_image_bytes(), Font::kMaxAllImageBytes) << i;
-        // Rendering with `b` evicted older images, but not `a`'s newest.
-        SDL_Surface* fresh = a.render(wide + std::to_string(i), kInk);
-        EXPECT_TRUE(same_image(kept, fresh)) << i;
-        SDL_FreeSurface(fresh);
+        // Drawing with `b` evicted older images, but not `a`'s newest.
+        EXPECT_TRUE(a.has_cached_image(wide + std::to_string(i), kInk)) << i;
     }
     // The small font's one image, its newest, stays through all of that;
     // the least recently used of the others went.
@@ -127,11 +176,19 @@ TEST_F(FontCacheTest, WidthsAreTheMeasuredOnesWithOrWithoutCaching) {
 
 TEST_F(FontCacheTest, WithCachingOffEveryImageIsRenderedAnew) {
     Font::set_caching(false);
-    SDL_Surface* first = font->rendered("점수 1", kInk);
-    ASSERT_NE(first, nullptr);
-    SDL_Surface* fresh = font->render("점수 1", kInk);
-    EXPECT_TRUE(same_image(first, fresh));
-    SDL_FreeSurface(fresh);
+    // Drawn as the rendered image is blitted, and nothing kept.
+    const SurfacePtr background = patterned(200, 60, SDL_PIXELFORMAT_RGB888);
+    SurfacePtr expected = copy_of(background.get());
+    SDL_Surface* image = font->render("점수 1", kInk);
+    ASSERT_NE(image, nullptr);
+    SDL_Rect dst{4, 3, image->w, image->h};
+    SDL_BlitSurface(image, nullptr, expected.get(), &dst);
+    SDL_FreeSurface(image);
+    for (int round = 0; round < 2; ++round) {
+        SurfacePtr drawn = copy_of(background.get());
+        ASSERT_TRUE(font->draw(drawn.get(), "점수 1", kInk, 4, 3));
+        EXPECT_TRUE(same_pixels(drawn.get(), expected.get())) << round;
+    }
     EXPECT_EQ(font->cached_images(), 0u);
     EXPECT_FALSE(font->has_cached_image("점수 1", kInk));
 }
@@ -169,7 +226,9 @@ TEST_F(FontCacheTest, SizesOfOneFaceShareItAndDrawAsIfOpenedAlone) {
     font.reset();
     large.reset();
     EXPECT_EQ(medium->height(), alone_medium->height());
-    SDL_Surface* image = medium->rendered("낮다", kInk);
+    SDL_Surface* image = medium->render("낮다", kInk);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, alone_medium->measure("낮다"));
+    SDL_FreeSurface(image);
+    EXPECT_TRUE(draw(*medium, "낮다"));
 }
