@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 
@@ -40,6 +44,27 @@ SDL_Surface* strip_surface(int width) {
         strip = wider;
     }
     return strip;
+}
+
+// One row of a cached image as the rendered image has it: `rgb` with each
+// alpha byte on top. Sixteen pixels a step where SSE2 is there.
+void expand_row(const Uint8* in, Uint32* out, int n, Uint32 rgb) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i lo = _mm_unpacklo_epi8(zero, a);  // 16-bit lanes: alpha << 8
+        const __m128i hi = _mm_unpackhi_epi8(zero, a);
+        __m128i* dst = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(dst + 0, _mm_or_si128(_mm_unpacklo_epi16(zero, lo), colour));  // alpha << 24
+        _mm_storeu_si128(dst + 1, _mm_or_si128(_mm_unpackhi_epi16(zero, lo), colour));
+        _mm_storeu_si128(dst + 2, _mm_or_si128(_mm_unpacklo_epi16(zero, hi), colour));
+        _mm_storeu_si128(dst + 3, _mm_or_si128(_mm_unpackhi_epi16(zero, hi), colour));
+    }
+#endif
+    for (; i < n; ++i) out[i] = rgb | (static_cast<Uint32>(in[i]) << 24);
 }
 
 // The colour part of a rendered pixel, as SDL_ttf writes it into every pixel
@@ -195,12 +220,11 @@ bool Font::draw(SDL_Surface* target, const std::string& text, Color color, int x
                 const int rows = std::min(kStripRows, image.h - top);
                 // Strips wholly above or below the clip rectangle show nothing.
                 if (y + top >= clip.y + clip.h || y + top + rows <= clip.y) continue;
-                for (int r = 0; r < rows; ++r) {
-                    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
-                                                            static_cast<std::ptrdiff_t>(r) * strip->pitch);
-                    const Uint8* in = image.alpha.get() + static_cast<std::ptrdiff_t>(top + r) * image.w;
-                    for (int i = 0; i < image.w; ++i) out[i] = rgb | (static_cast<Uint32>(in[i]) << 24);
-                }
+                for (int r = 0; r < rows; ++r)
+                    expand_row(image.alpha.get() + static_cast<std::ptrdiff_t>(top + r) * image.w,
+                               reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
+                                                         static_cast<std::ptrdiff_t>(r) * strip->pitch),
+                               image.w, rgb);
                 SDL_Rect src{0, 0, image.w, rows};
                 SDL_Rect dst{x, y + top, image.w, rows};
                 if (SDL_BlitSurface(strip, &src, target, &dst) != 0) return false;
