@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -13,14 +12,14 @@
 #include "game.h"
 #include "language.h"
 
+// Written with stdio: the program has no other use for iostreams, whose
+// locale set-up would add some 100 kB of resident code.
 void print_banner() {
     const std::string rule(60, '=');
-    std::cout << rule << '\n'
-              << GAME_TITLE << '\n'
-              << GAME_SUBTITLE << '\n'
-              << rule << '\n'
-              << "현재 플랫폼: " << get_platform() << '\n'
-              << std::flush;
+    const std::string banner = rule + '\n' + GAME_TITLE + '\n' + GAME_SUBTITLE + '\n' + rule + '\n' +
+                               "현재 플랫폼: " + get_platform() + '\n';
+    std::fputs(banner.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -38,7 +37,7 @@ int main(int, char**) {
         game = std::make_unique<Game>();
         game->run();
     } catch (const std::exception& e) {
-        std::cerr << "Larnivo: " << e.what() << std::endl;
+        std::fprintf(stderr, "Larnivo: %s\n", e.what());
         status = 1;
     }
     // Final steps: an open session is recorded as stopped, whatever ended the loop.
@@ -46,7 +45,7 @@ int main(int, char**) {
         try {
             game->_finish_session("stopped");
         } catch (const std::exception& e) {
-            std::cerr << "Larnivo: could not close the session: " << e.what() << std::endl;
+            std::fprintf(stderr, "Larnivo: could not close the session: %s\n", e.what());
             status = 1;
         }
     }
