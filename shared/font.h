@@ -58,11 +58,11 @@ public:
     // together (bytes of alpha, one per pixel), the least recently used going
     // first; each Font's newest image always stays. A screen needs a few of
     // each Font's images at once: the play screen, after an answer too,
-    // about 230 KB in all at 1440x900, and the bound leaves room for the
-    // texts of the question before. The guide page's lines, about 750 KB in
-    // all, do not fit and are rendered again on a scroll, rare next to the
-    // memory they would hold for the rest of the run. Images of questions
-    // gone by are dropped.
+    // about 170 KB in all at 1440x900, and the bound leaves room for the
+    // texts of the questions before. The guide page's lines, several hundred
+    // KB in all, do not fit and are rendered again on a scroll, rare next to
+    // the memory they would hold for the rest of the run. Images of
+    // questions gone by are dropped.
     static constexpr std::size_t kMaxImages = 32;
     static constexpr std::size_t kMaxImageBytes = 384u << 10;
     static constexpr std::size_t kMaxAllImageBytes = 512u << 10;
