@@ -28,17 +28,16 @@ std::string image_key(const std::string& text, Color color) {
     return key;
 }
 
-// Cached images are drawn through a strip of this many rows: each strip is
-// filled from the alpha and blended as the rendered image's rows would be,
-// so the whole image never exists at full size again.
-constexpr int kStripRows = 16;
-
+// Cached images are drawn through a strip of Font::kStripRows rows: each
+// strip is filled from the alpha and blended as the rendered image's rows
+// would be, so the whole image never exists at full size again.
+//
 // The ARGB strip, as wide as the widest cached image drawn so far. Never
 // freed: it is small and lives as long as the program draws.
 SDL_Surface* strip_surface(int width) {
     static SDL_Surface* strip = nullptr;
     if (!strip || strip->w < width) {
-        SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, width, kStripRows, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, width, Font::kStripRows, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!wider) return nullptr;
         SDL_FreeSurface(strip);
         strip = wider;
@@ -216,17 +215,21 @@ bool Font::draw(SDL_Surface* target, const std::string& text, Color color, int x
             if (!strip) return false;
             const Uint32 rgb = rgb_of(color);
             const SDL_Rect& clip = target->clip_rect;
-            for (int top = 0; top < image.h; top += kStripRows) {
+            for (std::size_t n = 0; n < image.strips.size(); ++n) {
+                const auto [first, last] = image.strips[n];
+                const int top = image.ink_top + static_cast<int>(n) * kStripRows;
                 const int rows = std::min(kStripRows, image.h - top);
+                const int cols = last - first;
+                if (cols <= 0) continue;
                 // Strips wholly above or below the clip rectangle show nothing.
                 if (y + top >= clip.y + clip.h || y + top + rows <= clip.y) continue;
                 for (int r = 0; r < rows; ++r)
-                    expand_row(image.alpha.get() + static_cast<std::ptrdiff_t>(top + r) * image.w,
+                    expand_row(image.alpha.get() + static_cast<std::ptrdiff_t>(top + r) * image.w + first,
                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
                                                          static_cast<std::ptrdiff_t>(r) * strip->pitch),
-                               image.w, rgb);
-                SDL_Rect src{0, 0, image.w, rows};
-                SDL_Rect dst{x, y + top, image.w, rows};
+                               cols, rgb);
+                SDL_Rect src{0, 0, cols, rows};
+                SDL_Rect dst{x + first, y + top, cols, rows};
                 if (SDL_BlitSurface(strip, &src, target, &dst) != 0) return false;
             }
             return true;
@@ -252,6 +255,36 @@ void Font::keep_image(std::string key, const SDL_Surface* surface) const {
                                                            static_cast<std::ptrdiff_t>(r) * surface->pitch);
         Uint8* out = image.alpha.get() + static_cast<std::ptrdiff_t>(r) * image.w;
         for (int i = 0; i < image.w; ++i) out[i] = static_cast<Uint8>(in[i] >> 24);
+    }
+    // The rows with ink, then each strip's columns with ink.
+    const Uint8* alpha = image.alpha.get();
+    auto row_ink = [&](int r, int& first, int& last) {
+        const Uint8* row = alpha + static_cast<std::ptrdiff_t>(r) * image.w;
+        for (int i = 0; i < image.w; ++i)
+            if (row[i]) {
+                first = std::min(first, i);
+                break;
+            }
+        for (int i = image.w; i > 0; --i)
+            if (row[i - 1]) {
+                last = std::max(last, i);
+                break;
+            }
+    };
+    int top = image.h, bottom = 0;
+    for (int r = 0; r < image.h; ++r) {
+        int first = image.w, last = 0;
+        row_ink(r, first, last);
+        if (first < last) {
+            top = std::min(top, r);
+            bottom = r + 1;
+        }
+    }
+    image.ink_top = top;
+    for (int start = top; start < bottom; start += kStripRows) {
+        int first = image.w, last = 0;
+        for (int r = start; r < std::min(start + kStripRows, bottom); ++r) row_ink(r, first, last);
+        image.strips.emplace_back(first, std::max(first, last));
     }
     image.key = key;
     image.used = ++g_clock;

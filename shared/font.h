@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "rect.h"
 
@@ -64,6 +66,8 @@ public:
     // the memory they would hold for the rest of the run. Images of
     // questions gone by are dropped.
     static constexpr std::size_t kMaxImages = 32;
+    // A cached image is drawn this many rows at a time.
+    static constexpr int kStripRows = 16;
     static constexpr std::size_t kMaxImageBytes = 384u << 10;
     static constexpr std::size_t kMaxAllImageBytes = 512u << 10;
     static std::size_t all_cached_image_bytes();
@@ -98,7 +102,15 @@ private:
         int w = 0, h = 0;
         std::unique_ptr<Uint8[]> alpha;  // w * h coverage bytes, row after row
         std::uint64_t used = 0;          // when last drawn, on a clock shared by all Fonts
-        std::size_t bytes() const { return static_cast<std::size_t>(w) * h; }
+        // Where the ink is: the strips of kStripRows rows from row ink_top
+        // down to the last row with ink, and in each the columns [first,
+        // second) with ink (empty when it has none). A pixel without ink
+        // leaves the target as it is, so only these parts are drawn.
+        int ink_top = 0;
+        std::vector<std::pair<int, int>> strips;
+        std::size_t bytes() const {
+            return static_cast<std::size_t>(w) * h + strips.size() * sizeof(std::pair<int, int>);
+        }
     };
     // Keeps the alpha of `surface`, just rendered in the colour of `key`.
     void keep_image(std::string key, const SDL_Surface* surface) const;
