@@ -82,16 +82,7 @@ StatePayload _build_payload(const std::string& state, const OverlayCapture* capt
         p.contentBlocks = blocks;
         p.toastText = cap.toast;
     }
-    if (modal) {
-        p.modalKicker = modal->modalKicker;
-        p.modalTitle = modal->modalTitle;
-        p.modalBody = modal->modalBody;
-        p.modalLines = modal->modalLines;
-        p.primaryAction = modal->primaryAction;
-        p.primaryLabel = modal->primaryLabel;
-        p.secondaryAction = modal->secondaryAction;
-        p.secondaryLabel = modal->secondaryLabel;
-    }
+    if (modal) p.dialog = *modal;
     return p;
 }
 
@@ -276,14 +267,14 @@ std::string encode_state_payload(const StatePayload& p) {
     member(out, "centerLine", json_quote(p.centerLine));
     member(out, "contentBlocks", blocks);
     member(out, "toastText", json_quote(p.toastText));
-    member(out, "modalKicker", json_quote(p.modalKicker));
-    member(out, "modalTitle", json_quote(p.modalTitle));
-    member(out, "modalBody", json_quote(p.modalBody));
-    member(out, "modalLines", string_array(p.modalLines));
-    member(out, "primaryAction", json_quote(p.primaryAction));
-    member(out, "primaryLabel", json_quote(p.primaryLabel));
-    member(out, "secondaryAction", json_quote(p.secondaryAction));
-    member(out, "secondaryLabel", json_quote(p.secondaryLabel));
+    member(out, "modalKicker", json_quote(p.dialog.modalKicker));
+    member(out, "modalTitle", json_quote(p.dialog.modalTitle));
+    member(out, "modalBody", json_quote(p.dialog.modalBody));
+    member(out, "modalLines", string_array(p.dialog.modalLines));
+    member(out, "primaryAction", json_quote(p.dialog.primaryAction));
+    member(out, "primaryLabel", json_quote(p.dialog.primaryLabel));
+    member(out, "secondaryAction", json_quote(p.dialog.secondaryAction));
+    member(out, "secondaryLabel", json_quote(p.dialog.secondaryLabel));
     out += '}';
     return out;
 }

@@ -73,14 +73,7 @@ struct StatePayload {
     std::string centerLine;
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
-    std::string modalKicker;
-    std::string modalTitle;
-    std::string modalBody;
-    std::vector<std::string> modalLines;
-    std::string primaryAction;
-    std::string primaryLabel;
-    std::string secondaryAction;
-    std::string secondaryLabel;
+    DialogRecord dialog;  // its members follow toastText in the JSON; empty when no dialog shows
 };
 
 // States in which the play screen is shown (PLAYING and FEEDBACK).

@@ -330,10 +330,10 @@ TEST(WebPayload, BuilderSuppliesTheStatesDialogWhenNoneWasRecorded) {
         const StatePayload p = _build_payload(c.state, nullptr, {});
         EXPECT_TRUE(p.modalVisible) << c.state;
         EXPECT_TRUE(p.blockPointer) << c.state;
-        EXPECT_EQ(p.modalKicker, c.kicker);
-        EXPECT_TRUE(p.modalLines.empty()) << c.state;
-        EXPECT_EQ(p.primaryAction, c.primary);
-        EXPECT_EQ(p.secondaryAction, c.secondary);
+        EXPECT_EQ(p.dialog.modalKicker, c.kicker);
+        EXPECT_TRUE(p.dialog.modalLines.empty()) << c.state;
+        EXPECT_EQ(p.dialog.primaryAction, c.primary);
+        EXPECT_EQ(p.dialog.secondaryAction, c.secondary);
     }
     const StatePayload menu = _build_payload("menu", nullptr, {});
     EXPECT_FALSE(menu.modalVisible);
@@ -353,7 +353,7 @@ TEST(WebPayload, EmptyTextBlockIsNeverRecorded) {
 
 StatePayload payload_with_title(const std::string& title) {
     StatePayload p;
-    p.modalTitle = title;
+    p.dialog.modalTitle = title;
     return p;
 }
 
