@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
             EngineOptions options;
             options.open_window = false;
             options.log_dir = logs.string();
+            options.ms_clock = scripted_play::patient_clock();
             Game game(title_constants_for(size), options);
             shot.setup(game);
             game.draw();
