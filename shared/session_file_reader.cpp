@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,9 +42,14 @@ Layout default_layout() {
     return layout;
 }
 
-// One record as split from the text.
+// One record as split from the text. Unquoted fields are views into the
+// text; a quoted field, whose doubled quotes must be undone, is copied into
+// `quoted` (a deque, so views into it stay valid as it grows). One RawRecord
+// is reused for every record, so a file of plain rows allocates next to
+// nothing.
 struct RawRecord {
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> quoted;
     std::size_t end = 0;         // where the next record begins
     bool terminated = false;     // ended by a line end, not by the end of the text
     bool crlf = false;           // that line end was CR LF
@@ -51,13 +57,17 @@ struct RawRecord {
     bool malformed = false;      // text after a closing quote, or a quote never closed
 };
 
-RawRecord split_record(std::string_view text, std::size_t pos) {
-    RawRecord rec;
-    std::string field;
+bool separator(char c) { return c == ',' || c == '\n' || c == '\r'; }
+
+void split_record(std::string_view text, std::size_t pos, RawRecord& rec) {
+    rec.fields.clear();
+    rec.quoted.clear();
+    rec.terminated = rec.crlf = rec.spanned_lines = rec.malformed = false;
     const std::size_t n = text.size();
     for (;;) {
         if (pos < n && text[pos] == '"') {
             // Quoted field: up to the closing quote, "" standing for one quote.
+            std::string& field = rec.quoted.emplace_back();
             ++pos;
             bool closed = false;
             while (pos < n) {
@@ -79,15 +89,16 @@ RawRecord split_record(std::string_view text, std::size_t pos) {
             if (!closed) rec.malformed = true;
             // Anything between the closing quote and the separator is damage;
             // it is kept in the field so the row fails its checks.
-            while (pos < n && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r') {
+            while (pos < n && !separator(text[pos])) {
                 rec.malformed = true;
                 field += text[pos++];
             }
+            rec.fields.emplace_back(field);
         } else {
-            while (pos < n && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r') field += text[pos++];
+            const std::size_t begin = pos;
+            while (pos < n && !separator(text[pos])) ++pos;
+            rec.fields.push_back(text.substr(begin, pos - begin));
         }
-        rec.fields.push_back(std::move(field));
-        field.clear();
         if (pos < n && text[pos] == ',') {
             ++pos;
             continue;
@@ -107,7 +118,6 @@ RawRecord split_record(std::string_view text, std::size_t pos) {
         }
     }
     rec.end = pos;
-    return rec;
 }
 
 // The start of the physical line after the one that begins at `pos`.
@@ -120,7 +130,7 @@ std::size_t next_line(std::string_view text, std::size_t pos) {
     return end + 1;
 }
 
-bool parse_int(const std::string& s, std::int64_t& out) {
+bool parse_int(std::string_view s, std::int64_t& out) {
     if (s.empty()) return false;
     const char* first = s.data();
     const char* last = s.data() + s.size();
@@ -153,7 +163,7 @@ bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 // A header names the game and start columns, wherever they stand.
 bool is_header(const RawRecord& rec) {
     bool game = false, started = false;
-    for (const std::string& f : rec.fields) {
+    for (std::string_view f : rec.fields) {
         game = game || f == kColumnNames[kGame];
         started = started || f == kColumnNames[kStartedAt];
     }
@@ -182,9 +192,9 @@ bool to_record(const RawRecord& rec, const Layout& layout, SessionRecord& out) {
     for (std::size_t i : layout.index)
         if (i >= rec.fields.size()) return false;
     const auto& f = rec.fields;
-    out.game = f[layout.index[kGame]];
-    out.status = f[layout.index[kStatus]];
-    out.language = f[layout.index[kLanguage]];
+    out.game.assign(f[layout.index[kGame]]);
+    out.status.assign(f[layout.index[kStatus]]);
+    out.language.assign(f[layout.index[kLanguage]]);
     if (out.language.empty()) out.language = "ko";
     if (out.game.empty() || out.status.empty()) return false;
     if (!parse_local_time(f[layout.index[kStartedAt]], out.started_at)) return false;
@@ -238,9 +248,10 @@ SessionFileContents parse_session_text(std::string_view text, const std::string&
     Layout layout = default_layout();
     bool seen_crlf = false;  // the game ends every record in CR LF
     std::size_t pos = 0;
+    RawRecord rec;
+    SessionRecord row;
     while (pos < text.size()) {
-        RawRecord rec = split_record(text, pos);
-        SessionRecord row;
+        split_record(text, pos, rec);
         if (blank(rec)) {
             pos = rec.end;
             continue;
@@ -274,7 +285,7 @@ SessionFileContents parse_session_text(std::string_view text, const std::string&
             ++result.other_games;
             continue;
         }
-        result.rows.push_back(std::move(row));
+        result.rows.push_back(row);
     }
     return result;
 }
@@ -299,7 +310,15 @@ SessionFileContents read_session_file(const std::string& path, const std::string
         result.error = path + ": cannot be opened";
         return result;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         result.status = SessionFileStatus::Unreadable;
         result.error = path + ": read error";
