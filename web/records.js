@@ -335,6 +335,8 @@
   var card = el('div', { class: 'records-card' });
   var title = el('h2', { id: 'records-title', class: 'records-title' }, TEXT.title);
   var source = el('p', { id: 'records-source', class: 'records-source' });
+  // On paper "this week" needs its date.
+  var printed = el('p', { id: 'records-printed', class: 'records-printed' });
   var legend = el('div', { class: 'records-legend' });
   legend.appendChild(el('p', {}, TEXT.legend));
   var stoppedLegend = el('p', { class: 'records-legend-stopped' });
@@ -345,7 +347,11 @@
   var chart = el('div', { id: 'records-chart', class: 'records-chart' });
   var summary = el('ul', { id: 'records-summary', class: 'records-summary' });
   var note = el('p', { id: 'records-note-line', class: 'records-note', role: 'status' });
+  // A table cannot be made smaller than its rows, so the box that keeps it
+  // off the screen is a div around it.
+  var tableBox = el('div', { class: 'records-table-box' });
   var table = el('table', { id: 'records-table', class: 'records-table' });
+  tableBox.appendChild(table);
   var actions = el('div', { class: 'records-actions' });
   var fileInput = el('input', { type: 'file', accept: '.csv,text/csv,text/plain', id: 'records-file', hidden: '' });
   var fileButton = el('button', { type: 'button', id: 'records-open-file', class: 'button button-secondary' }, TEXT.open);
@@ -354,7 +360,7 @@
   actions.appendChild(fileButton);
   actions.appendChild(printButton);
   actions.appendChild(closeButton);
-  [title, source, legend, chart, summary, note, table, fileInput, actions].forEach(function (part) {
+  [title, source, printed, legend, chart, summary, note, tableBox, fileInput, actions].forEach(function (part) {
     card.appendChild(part);
   });
   dialog.appendChild(card);
@@ -402,8 +408,11 @@
     var trackWidth = Math.max(6, Math.floor(slot * 2 / 3));
     var oneLineLabel = textWidth(TEXT.stopped, FONT) <= trackWidth + 8;
     var dayRows = slot >= textWidth('28', FONT) + 12 ? 1 : 2;
-    var plotY = 8 + 2 * LINE + 4;
-    var plotHeight = Math.max(160, Math.min(320, Math.round(width * 0.3)));
+    var labelRows = oneLineLabel ? 1 : 2;
+    var plotY = 8 + labelRows * LINE + 4;
+    // Tall enough to read, low enough that the whole view fits the window.
+    var viewHeight = root.innerHeight || 900;
+    var plotHeight = Math.max(160, Math.min(320, Math.round(width * 0.3), Math.round(viewHeight * 0.26)));
     var dayTop = plotY + plotHeight + 8;
     var monthTop = dayTop + dayRows * LINE;
     var height = monthTop + LINE + 8;
@@ -522,6 +531,8 @@
     if (!shown) return;
     var model = shown.model;
     setText(source, shown.sourceText);
+    var today = new Date();
+    setText(printed, '인쇄한 날: ' + today.getFullYear() + '년 ' + (today.getMonth() + 1) + '월 ' + today.getDate() + '일');
     legend.hidden = !model.bars.length;
     summary.replaceChildren();
     if (model.bars.length) {
