@@ -565,9 +565,17 @@
   }
 
   var returnFocus = null;
+  // One press is one action: the second tap of a double tap, or a bounce,
+  // lands on whatever the first one brought up. So for a moment after the
+  // view opens or closes, presses on its buttons and on the menu's button
+  // that opens it are let go.
+  var SETTLE_MS = 500;
+  var changedAt = -Infinity;
+  function settling() { return performance.now() - changedAt < SETTLE_MS; }
 
   function openDialog() {
-    if (dialog.open) return;
+    if (dialog.open || settling()) return;
+    changedAt = performance.now();
     returnFocus = document.activeElement;
     if (typeof dialog.showModal === 'function') dialog.showModal();
     else dialog.setAttribute('open', '');
@@ -577,6 +585,7 @@
 
   function closeDialog() {
     if (!dialog.open) return;
+    changedAt = performance.now();
     if (typeof dialog.close === 'function') dialog.close();
     else dialog.removeAttribute('open');
   }
@@ -608,9 +617,9 @@
   dialog.addEventListener('cancel', function (event) { event.preventDefault(); closeDialog(); });
 
   openButton.addEventListener('click', openDialog);
-  closeButton.addEventListener('click', closeDialog);
-  printButton.addEventListener('click', function () { root.print(); });
-  fileButton.addEventListener('click', function () { fileInput.click(); });
+  closeButton.addEventListener('click', function () { if (!settling()) closeDialog(); });
+  printButton.addEventListener('click', function () { if (!settling()) root.print(); });
+  fileButton.addEventListener('click', function () { if (!settling()) fileInput.click(); });
   fileInput.addEventListener('change', function () {
     var file = fileInput.files && fileInput.files[0];
     fileInput.value = '';

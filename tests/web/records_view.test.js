@@ -37,14 +37,20 @@ const readTable = (target) => target.$$eval('#records-table tbody tr', (rows) =>
   (tr) => [...tr.children].map((cell) => cell.textContent),
 ));
 
+// Presses right after the view opens or closes are let go (a double tap's
+// second press), so a helper waits that moment out.
+const SETTLE_MS = 600;
+
 async function openRecords(target) {
   await target.locator('#records-button').click();
   await target.locator('#records-dialog[open]').waitFor();
+  await target.waitForTimeout(SETTLE_MS);
 }
 
 async function closeRecords(target) {
   await target.locator('#records-close').click();
   await target.locator('#records-dialog').waitFor({ state: 'hidden' });
+  await target.waitForTimeout(SETTLE_MS);
 }
 
 // One game: `answers` answers ('right' or 'wrong'), then Escape to the menu.
@@ -119,17 +125,45 @@ test('two short games show as two bars with their values, and in the table', asy
 
 test('no key reaches the game while the view is open', async () => {
   const before = await page.evaluate(() => window.__payloads.length);
-  for (const key of ['Space', 'Enter', 'i', 'ArrowDown']) await page.keyboard.press(key);
+  // The focus is on 닫기: keys that are no button's own press.
+  for (const key of ['i', 'ArrowDown', 'ArrowRight', 'a', '1']) await page.keyboard.press(key);
   await page.waitForTimeout(300);
-  const payloads = await page.evaluate((n) => window.__payloads.slice(n), before);
+  let payloads = await page.evaluate((n) => window.__payloads.slice(n), before);
   assert.ok(payloads.every((p) => p.menuVisible && !p.hudVisible && !p.modalVisible), JSON.stringify(payloads));
   assert.equal(await page.locator('#records-dialog').getAttribute('open'), '');
+  // Space on 닫기 closes the view, and does not start a game as well.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-close');
+  await page.keyboard.press('Space');
+  await page.locator('#records-dialog').waitFor({ state: 'hidden' });
+  await page.waitForTimeout(300);
+  payloads = await page.evaluate((n) => window.__payloads.slice(n), before);
+  assert.ok(payloads.every((p) => p.menuVisible && !p.hudVisible), JSON.stringify(payloads));
   // Escape closes the view, and only the view.
+  await page.waitForTimeout(SETTLE_MS);
+  await openRecords(page);
   await page.keyboard.press('Escape');
   await page.locator('#records-dialog').waitFor({ state: 'hidden' });
   await page.waitForTimeout(200);
   assert.equal((await page.evaluate(() => window.__payloads[window.__payloads.length - 1])).menuVisible, true);
   assert.equal(await page.locator('#menu').isVisible(), true);
+  await page.waitForTimeout(SETTLE_MS);
+});
+
+test('a double tap opens or closes the view once', async () => {
+  const state = () => page.evaluate(() => document.getElementById('records-dialog').open);
+  // The second press of a double press lands on what the first brought up.
+  await page.evaluate(() => {
+    document.getElementById('records-button').click();
+    document.getElementById('records-close').click();
+  });
+  assert.equal(await state(), true);
+  await page.waitForTimeout(SETTLE_MS);
+  await page.evaluate(() => {
+    document.getElementById('records-close').click();
+    document.getElementById('records-button').click();
+  });
+  assert.equal(await state(), false);
+  await page.waitForTimeout(SETTLE_MS);
 });
 
 test('the dialog passes an accessibility audit', async () => {
