@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web screenshots soak clean
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records screenshots soak clean
 
 all: build
 
@@ -81,6 +81,10 @@ screenshots: build
 bench: build
 	scripts/install-deps test
 	bench/run $(BUILD)
+
+# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
+bench-records: build
+	$(BUILD)/session_file_read 10000
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
