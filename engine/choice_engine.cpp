@@ -86,7 +86,16 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     session_log_ = std::make_unique<SessionLogger>(settings_.session_name, options_.log_dir,
                                                    options_.fallback_log_dir,
                                                    options_.clock ? options_.clock : LocalClock(local_now));
-    flow_ = std::make_unique<GameFlow>(settings_, constants_, *levels_, *texts_, *session_log_);
+    // The records screen reads the session file afresh each time it opens:
+    // the program's own and the per-user one, whichever hold rows.
+    RecordsLoader load_records = [this] {
+        std::vector<std::string> paths{session_log_->log_path()};
+        const std::string fallback = session_log_->fallback_path();
+        if (!fallback.empty() && fallback != paths.front()) paths.push_back(fallback);
+        return build_records_model(read_session_files(paths, settings_.session_name), session_log_->now());
+    };
+    flow_ = std::make_unique<GameFlow>(settings_, constants_, *levels_, *texts_, *session_log_,
+                                       std::move(load_records));
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
 }

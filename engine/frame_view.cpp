@@ -33,6 +33,8 @@ FrameView make_frame_view(const GameFlow& flow, const TextSource& t) {
         v.summary_lines = {fill_text(t.get_text("total_score"), {s.total_score, s.total_trials})};
     } else if (s.state == LICENSE) {
         v.guide_scroll = s.license_scroll_offset;
+    } else if (s.state == RECORDS) {
+        v.records = s.records;
     }
     return v;
 }

@@ -36,11 +36,13 @@ struct FrameView {
     Color feedback_color;
     std::vector<std::string> summary_lines;  // LEVEL_COMPLETE, GAME_COMPLETE
     int guide_scroll = 0;                    // LICENSE
+    std::optional<RecordsModel> records;     // RECORDS
 
     // Every member, once: equality, and so the decision to compose, reads
     // this list.
     auto tie() const {
-        return std::tie(state, play, feedback_visible, feedback_text, feedback_color, summary_lines, guide_scroll);
+        return std::tie(state, play, feedback_visible, feedback_text, feedback_color, summary_lines, guide_scroll,
+                        records);
     }
     bool operator==(const FrameView& o) const { return tie() == o.tie(); }
     bool operator!=(const FrameView& o) const { return !(*this == o); }

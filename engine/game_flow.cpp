@@ -21,26 +21,33 @@ bool in(const std::string& state, std::initializer_list<const std::string*> stat
 }  // namespace
 
 GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constants, LevelSource& levels,
-                   const TextSource& texts, SessionLogger& log)
-    : settings_(settings), constants_(constants), levels_(levels), texts_(texts), log_(log) {
+                   const TextSource& texts, SessionLogger& log, RecordsLoader load_records)
+    : settings_(settings),
+      constants_(constants),
+      levels_(levels),
+      texts_(texts),
+      log_(log),
+      load_records_(std::move(load_records)) {
     guide_lines_ = static_cast<int>(split_lines(texts_.get_license_text()).size());
     s_.feedback_color = constants_.colors.SUCCESS;
 }
 
 // The table. Rows are inputs, columns the states; "-" is nothing.
 //
-//                MENU    PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE
-//   KeyPress     Start   Choose(focused)  -         NextLevel       Menu           -
-//   PointerPress Start   Choose(hit)      -         NextLevel       Menu           Menu
-//   Escape       -       Menu (stopped)   Menu      -               -              Menu
-//   Arrow        -       MoveFocus        -         -               -              Scroll (Up, Down)
-//   GuideKey     Guide   -                -         -               -              -
-//   ScrollLines  -       -                -         -               -              Scroll
-//   Close        Quit    Quit             Quit      Quit            Quit           Quit
-//   PageStart    Start*  -                -         -               -              -
-//   PageNext     -       -                -         NextLevel       -              -
-//   PageMenu     -       -                -         Menu*           Menu*          Menu*
-//   PageChoose   -       Choose(option)   -         -               -              -
+//                MENU       PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE           RECORDS
+//   KeyPress     Start      Choose(focused)  -         NextLevel       Menu           -                 Menu
+//   PointerPress Start or   Choose(hit)      -         NextLevel       Menu           Menu              Menu
+//                Records (on its button)
+//   Escape       -          Menu (stopped)   Menu      -               -              Menu              Menu
+//   Arrow        -          MoveFocus        -         -               -              Scroll (Up, Down) -
+//   GuideKey     Guide      -                -         -               -              -                 -
+//   RecordsKey   Records    -                -         -               -              -                 -
+//   ScrollLines  -          -                -         -               -              Scroll            -
+//   Close        Quit       Quit             Quit      Quit            Quit           Quit              Quit
+//   PageStart    Start*     -                -         -               -              -                 -
+//   PageNext     -          -                -         NextLevel       -              -                 -
+//   PageMenu     -          -                -         Menu*           Menu*          Menu*             -
+//   PageChoose   -          Choose(option)   -         -               -              -                 -
 //
 // Where sources differ on purpose:
 //   - a pointer press in PLAYING answers with the button under it, and does
@@ -63,10 +70,12 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (st == MENU) return Chosen{Command::Start};
             if (st == PLAYING) return Chosen{Command::Choose, s_.keyboard_focus_index};
             if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
-            if (st == GAME_COMPLETE) return Chosen{Command::Menu};
+            if (in(st, {&GAME_COMPLETE, &RECORDS})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::PointerPress:
-            if (st == MENU) return Chosen{Command::Start};
+            if (st == MENU)
+                return Chosen{menu_records_button(constants_).contains_point(input.x, input.y) ? Command::Records
+                                                                                                : Command::Start};
             if (st == PLAYING) {
                 const std::vector<Rect>& rects = s_.layout.options;
                 for (std::size_t i = 0; i < rects.size(); ++i)
@@ -74,10 +83,10 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
                 return std::nullopt;
             }
             if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
-            if (in(st, {&GAME_COMPLETE, &LICENSE})) return Chosen{Command::Menu};
+            if (in(st, {&GAME_COMPLETE, &LICENSE, &RECORDS})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::Escape:
-            if (in(st, {&PLAYING, &FEEDBACK, &LICENSE})) return Chosen{Command::Menu};
+            if (in(st, {&PLAYING, &FEEDBACK, &LICENSE, &RECORDS})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::Arrow:
             if (st == PLAYING) return Chosen{Command::MoveFocus};
@@ -86,6 +95,9 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             return std::nullopt;
         case InputKind::GuideKey:
             if (st == MENU) return Chosen{Command::Guide};
+            return std::nullopt;
+        case InputKind::RecordsKey:
+            if (st == MENU) return Chosen{Command::Records};
             return std::nullopt;
         case InputKind::ScrollLines:
             if (st == LICENSE) return Chosen{Command::Scroll, -1, input.amount};
@@ -138,7 +150,7 @@ bool GameFlow::handle(const Input& input) {
     if (!chosen) return false;
     carry_out(*chosen, input);
     const Command c = chosen->command;
-    if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu))
+    if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu || c == Command::Records))
         screen_changed_ms_ = input.time_ms;
     return true;
 }
@@ -153,6 +165,10 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
         case Command::NextLevel: next_level(); return;
         case Command::Menu: to_menu(input); return;
         case Command::Guide: s_.state = LICENSE; return;
+        case Command::Records:
+            s_.records = load_records_ ? load_records_() : RecordsModel{};
+            s_.state = RECORDS;
+            return;
         case Command::Scroll: scroll(chosen.lines); return;
         case Command::Quit: finish_open_session(); return;
     }

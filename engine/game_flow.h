@@ -17,10 +17,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../shared/records_model.h"
 #include "../shared/rect.h"
 #include "../shared/shared_session_logger.h"
 #include "layout.h"
@@ -33,6 +35,7 @@ inline const std::string FEEDBACK = "feedback";
 inline const std::string LEVEL_COMPLETE = "level_complete";
 inline const std::string GAME_COMPLETE = "game_complete";
 inline const std::string LICENSE = "license";
+inline const std::string RECORDS = "records";
 }  // namespace GAME_STATES
 
 // What the player did, in the words of the flow table.
@@ -42,6 +45,7 @@ enum class InputKind {
     Escape,        // the Escape key
     Arrow,         // an arrow key; `key` names it
     GuideKey,      // the I key
+    RecordsKey,    // the R key
     ScrollLines,   // wheel, Up/Down or Page Up/Page Down on the guide, a finger drag; `amount` lines, + = further down
     Close,         // the window's close button, or the end of the program
     PageStart,     // the page's 시작하기 button
@@ -80,6 +84,7 @@ enum class Command {
     NextLevel,  // from the level-complete screen into the next level
     Menu,       // back to the first screen
     Guide,      // the guide page
+    Records,    // the records of past sessions, read afresh
     Scroll,     // the guide page by `amount` lines
     Quit,       // the open session recorded as stopped; the loop ends
 };
@@ -97,13 +102,17 @@ struct FlowState {
     int total_trials = 0;                    // answers in this game
     bool session_active = false;
     PlayLayout layout;  // board, prompt and answer buttons of the current question
+    RecordsModel records;  // what the records screen shows, read when it opened
 };
+
+// Reads the records of past sessions for the records screen.
+using RecordsLoader = std::function<RecordsModel()>;
 
 class GameFlow {
 public:
     // Keeps the references; the flow is owned with them by the controller.
     GameFlow(const TitleSettings& settings, const TitleConstants& constants, LevelSource& levels,
-             const TextSource& texts, SessionLogger& log);
+             const TextSource& texts, SessionLogger& log, RecordsLoader load_records = {});
 
     const FlowState& view() const { return s_; }
     const LevelSource& levels() const { return levels_; }
@@ -149,6 +158,7 @@ private:
     LevelSource& levels_;
     const TextSource& texts_;
     SessionLogger& log_;
+    RecordsLoader load_records_;
     int guide_lines_ = 0;
     std::optional<std::uint64_t> screen_changed_ms_;  // by the last press that changed the screen
     FlowState s_;

@@ -40,6 +40,8 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
             const SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_i) {
                 out.input = Input{InputKind::GuideKey};
+            } else if (key == SDLK_r) {
+                out.input = Input{InputKind::RecordsKey};
             } else if (key == SDLK_ESCAPE) {
                 out.input = Input{InputKind::Escape};
             } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {

@@ -20,6 +20,15 @@ constexpr int kPromptInsetY = 20;  // top and bottom
 
 }  // namespace
 
+Rect menu_records_button(const TitleConstants& constants) {
+    // Pixels: room for "R: 기록 보기" in the small font at both screen sizes,
+    // and more than the 44 pixels a fingertip needs.
+    constexpr int kWidth = 280;
+    constexpr int kHeight = 72;
+    constexpr int kMargin = 28;
+    return Rect{constants.screen_width - kMargin - kWidth, kMargin, kWidth, kHeight};
+}
+
 PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings) {
     const int W = constants.screen_width;
     const int H = constants.screen_height;

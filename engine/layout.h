@@ -23,3 +23,7 @@ struct PlayLayout {
 // as the space allows between 60 and 126 pixels; the board takes the rest
 // of the height, between 170 and 380 pixels.
 PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings);
+
+// The menu's way into the records screen: a button in the top-right corner,
+// clear of the menu's centred lines at every screen size.
+Rect menu_records_button(const TitleConstants& constants);

@@ -34,6 +34,13 @@ void UIRenderer::draw_menu() {
     draw_text(screen, *font_medium, lang.get_text("press_space"), c.BLACK, Anchor::Center, w / 2, h - 170);
     draw_text(screen, *font_small, lang.get_text("controls"), c.DARK_GRAY, Anchor::Center, w / 2, h - 120);
     draw_text(screen, *font_small, lang.get_text("press_i"), c.DARK_GRAY, Anchor::Center, w / 2, h - 85);
+    draw_button(screen, menu_records_button(constants), lang.get_text("press_r"), *font_small, c.WHITE,
+                c.PANEL_BORDER, c.BLACK);
+}
+
+void UIRenderer::draw_records(const RecordsModel& records) {
+    if (!records_) records_ = std::make_unique<RecordsScreen>(lang, constants);
+    records_->draw(screen, records);
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
@@ -131,5 +138,7 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
         renderer.draw_game_complete(view.summary_lines);
     } else if (view.state == LICENSE) {
         renderer.draw_license(view.guide_scroll);
+    } else if (view.state == RECORDS && view.records) {
+        renderer.draw_records(*view.records);
     }
 }

@@ -17,6 +17,7 @@
 #include "../shared/font.h"
 #include "frame_view.h"
 #include "play_screen.h"
+#include "records_screen.h"
 #include "title_contract.h"
 
 class ScreenRenderer {
@@ -33,6 +34,7 @@ public:
     virtual void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
+    virtual void draw_records(const RecordsModel& records) = 0;
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -51,6 +53,7 @@ public:
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+    void draw_records(const RecordsModel& records) override;
 
     PlayScreen& play_screen() { return *play_; }
 
@@ -66,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<PlayScreen> play_;
+    std::unique_ptr<RecordsScreen> records_;  // opened on first use: most runs never show it
     void draw_completion(int alpha, const std::string& title_key, int title_dy,
                           const std::vector<std::string>& summary_lines, int lines_dy, const std::string& hint_key,
                           int hint_dy);

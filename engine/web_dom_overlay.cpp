@@ -72,7 +72,8 @@ DialogRecord guide_dialog(const TextSource& t) {
 
 bool is_active_state(const std::string& state) {
     using namespace GAME_STATES;
-    return state != MENU && state != LEVEL_COMPLETE && state != GAME_COMPLETE && state != LICENSE;
+    return state != MENU && state != LEVEL_COMPLETE && state != GAME_COMPLETE && state != LICENSE &&
+           state != RECORDS;
 }
 
 StatePayload build_payload(const TextSource& texts, const std::string& state, const OverlayCapture* capture) {
@@ -378,6 +379,12 @@ void RecordingRenderer::draw_game_complete(const std::vector<std::string>& summa
 }
 
 void RecordingRenderer::draw_license(int) { capture_.modal = guide_dialog(texts_); }
+
+void RecordingRenderer::draw_records(const RecordsModel& records) {
+    if (!screen_) return;
+    if (!records_) records_ = std::make_unique<RecordsScreen>(texts_, constants_);
+    records_->draw(screen_, records);
+}
 
 // --- page actions ---------------------------------------------------------------------
 

@@ -196,6 +196,10 @@ public:
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+    // The page shows its own records view; should the game's records screen
+    // open all the same (its key reached the game), it is drawn on the
+    // canvas, where a press leads back.
+    void draw_records(const RecordsModel& records) override;
 
 private:
     // Records a block; an empty text is never recorded.
@@ -206,6 +210,7 @@ private:
     TitleConstants constants_;
     PlayScreen& play_;
     SDL_Surface* screen_ = nullptr;
+    std::unique_ptr<RecordsScreen> records_;
 };
 
 // The page action's input for the game flow: "start", "next", "menu" and

@@ -38,6 +38,13 @@ FrameView state_view(const std::string& state) {
     v.state = state;
     if (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE) v.summary_lines = {"점수 3 / 6"};
     if (state == GAME_STATES::LICENSE) v.guide_scroll = 2;
+    if (state == GAME_STATES::RECORDS) {
+        RecordsModel m;
+        m.sessions = 2;
+        m.bars = {SessionBar{3, 6, LocalDate{2026, 12, 14}, false}, SessionBar{1, 2, LocalDate{2026, 12, 15}, true}};
+        m.this_week = WeekSummary{2, 600, 4, 8};
+        v.records = m;
+    }
     return v;
 }
 
@@ -79,6 +86,7 @@ TEST(FrameView, EveryMemberShownOnScreenTakesPartInEquality) {
         {"summary_lines (game complete)", [] { return state_view("game_complete"); },
          [](FrameView& v) { v.summary_lines = {"점수 5 / 6"}; }},
         {"guide_scroll", [] { return state_view("license"); }, [](FrameView& v) { v.guide_scroll = 3; }},
+        {"records", [] { return state_view("records"); }, [](FrameView& v) { v.records->bars[0].right = 5; }},
     };
     for (const Change& c : changes) {
         const FrameView before = c.base();
@@ -133,4 +141,54 @@ TEST(FrameClock, NeverMoreThanTheCapAndNoBurstAfterAStall) {
     now += 1000;
     clock.tick(60);
     EXPECT_GE(now - after_stall, 16000u);
+}
+
+TEST(RecordsScreenInTheGame, ReadsTheSessionFileEachTimeItOpens) {
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+        HeadlessGame h(size);
+        Game& g = *h.game;
+        auto session = [&](std::vector<bool> answers) {
+            g.handle_input(Input{InputKind::KeyPress});
+            for (bool right : answers) {
+                scripted_play::answer(g, right);
+                scripted_play::finish_pause(g);
+            }
+            g.handle_input(Input{InputKind::Escape});
+        };
+        session({true});
+        session({false, true});
+        ASSERT_EQ(h.rows().size(), 2u);
+
+        push_key(SDLK_r);
+        h.frame(true);
+        ASSERT_EQ(g.fields().state, "records");
+        const RecordsModel& m = g.fields().records;
+        ASSERT_EQ(m.bars.size(), 2u);
+        EXPECT_EQ(m.bars[0].right, 1);
+        EXPECT_EQ(m.bars[0].given, 1);
+        EXPECT_EQ(m.bars[1].right, 1);
+        EXPECT_EQ(m.bars[1].given, 2);
+        EXPECT_TRUE(m.bars[0].ended_early && m.bars[1].ended_early);
+        // The frame is the records screen of what the file holds.
+        auto want = make_surface(size.width, size.height);
+        RecordsScreen(g.texts(), g.constants()).draw(want.get(), m);
+        EXPECT_TRUE(same_pixels(g.screen(), want.get())) << size.width;
+
+        push_key(SDLK_ESCAPE);
+        h.frame(true);
+        EXPECT_EQ(g.fields().state, "menu");
+        session({true, true});
+        push_click(10, 10);  // a press elsewhere on the menu starts a game; on the button it opens the records
+        h.frame();
+        ASSERT_EQ(g.fields().state, "playing");
+        g.handle_input(Input{InputKind::Escape});
+        const Rect button = menu_records_button(g.constants());
+        push_click(button.centerx(), button.centery());
+        h.frame();
+        ASSERT_EQ(g.fields().state, "records");
+        EXPECT_EQ(g.fields().records.bars.size(), 4u) << "read afresh: two more sessions";
+        push_finger(0.5f, 0.5f);  // a tap returns
+        h.frame();
+        EXPECT_EQ(g.fields().state, "menu");
+    }
 }

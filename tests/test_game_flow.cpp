@@ -14,14 +14,18 @@ using namespace testing_support;
 
 namespace {
 
-const std::vector<std::string> kStates = {"menu", "playing", "feedback", "level_complete", "game_complete",
-                                          "license"};
+const std::vector<std::string> kStates = {"menu",          "playing", "feedback", "level_complete",
+                                          "game_complete", "license", "records"};
 
 // Brings a fresh game into a state through inputs, the way a player would.
 void reach(Game& g, const std::string& state) {
     if (state == "menu") return;
     if (state == "license") {
         g.handle_input(Input{InputKind::GuideKey});
+        return;
+    }
+    if (state == "records") {
+        g.handle_input(Input{InputKind::RecordsKey});
         return;
     }
     g.handle_input(Input{InputKind::KeyPress});
@@ -72,6 +76,7 @@ std::string state_after(Command c, const std::string& from) {
         case Command::Menu: return "menu";
         case Command::Guide:
         case Command::Scroll: return "license";
+        case Command::Records: return "records";
         case Command::Quit: return from;
     }
     return from;
@@ -82,21 +87,25 @@ std::string state_after(Command c, const std::string& from) {
 TEST(GameFlowTable, EveryInputInEveryState) {
     const C start = Command::Start, choose = Command::Choose, focus = Command::MoveFocus,
             next = Command::NextLevel, menu = Command::Menu, guide = Command::Guide, scroll = Command::Scroll,
-            quit = Command::Quit;
+            quit = Command::Quit, records = Command::Records;
+    const Rect button = menu_records_button(title_constants_for({1440, 900}));
     const std::vector<Row> table = {
-        //                                              menu   playing feedback level   game   license
-        {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none}},
-        {"press on option 0", press_at(434, 599), {start, choose, none, next, menu, menu}},
-        {"press beside the buttons", press_at(720, 300), {start, none, none, next, menu, menu}},
-        {"Escape", Input{InputKind::Escape}, {none, menu, menu, none, none, menu}},
-        {"Right", key_input(InputKind::Arrow, SDLK_RIGHT), {none, focus, none, none, none, none}},
-        {"Down", key_input(InputKind::Arrow, SDLK_DOWN), {none, focus, none, none, none, scroll}},
-        {"I", Input{InputKind::GuideKey}, {guide, none, none, none, none, none}},
-        {"wheel", scroll_input(2), {none, none, none, none, none, scroll}},
-        {"window closed", Input{InputKind::Close}, {quit, quit, quit, quit, quit, quit}},
-        {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none}},
-        {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none}},
-        {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu}},
+        //                                              menu   playing feedback level game  license records
+        {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none, menu}},
+        {"press on option 0", press_at(434, 599), {start, choose, none, next, menu, menu, menu}},
+        {"press beside the buttons", press_at(720, 300), {start, none, none, next, menu, menu, menu}},
+        {"press on the records button", press_at(button.centerx(), button.centery()),
+         {records, none, none, next, menu, menu, menu}},
+        {"Escape", Input{InputKind::Escape}, {none, menu, menu, none, none, menu, menu}},
+        {"Right", key_input(InputKind::Arrow, SDLK_RIGHT), {none, focus, none, none, none, none, none}},
+        {"Down", key_input(InputKind::Arrow, SDLK_DOWN), {none, focus, none, none, none, scroll, none}},
+        {"I", Input{InputKind::GuideKey}, {guide, none, none, none, none, none, none}},
+        {"R", Input{InputKind::RecordsKey}, {records, none, none, none, none, none, none}},
+        {"wheel", scroll_input(2), {none, none, none, none, none, scroll, none}},
+        {"window closed", Input{InputKind::Close}, {quit, quit, quit, quit, quit, quit, quit}},
+        {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none, none}},
+        {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none, none}},
+        {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu, none}},
     };
     for (const Row& row : table) {
         for (std::size_t s = 0; s < kStates.size(); ++s) {

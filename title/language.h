@@ -33,10 +33,11 @@ struct TextEntry {
     const char* text;
 };
 
-inline constexpr std::array<TextEntry, 44> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 45> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "낱말의 반대말을 골라 보세요."},
     {"press_i", "I: 게임 안내"},
+    {"press_r", "R: 기록 보기"},
     {"level", "단계"},
     {"question", "문항"},
     {"score", "점수"},
