@@ -33,6 +33,8 @@
 #include "title/constants.h"
 #include "title/game.h"
 
+using namespace larnivo;
+
 namespace {
 
 double now_us(clockid_t clock) {

@@ -18,6 +18,8 @@
 #include "shared/session_file_reader.h"
 #include "shared/shared_session_logger.h"
 
+using namespace larnivo;
+
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;

@@ -7,6 +7,8 @@
 
 #include "platform.h"
 
+namespace larnivo {
+
 bool AppLoop::init(const Factory& make, const std::string& page_bundle) {
     try {
         game_ = make();
@@ -45,3 +47,5 @@ int AppLoop::quit() {
     SDL_Quit();
     return failed_ ? 1 : 0;
 }
+
+}  // namespace larnivo

@@ -11,6 +11,8 @@
 
 #include "choice_engine.h"
 
+namespace larnivo {
+
 class AppLoop {
 public:
     using Factory = std::function<std::unique_ptr<ChoiceGame>()>;
@@ -34,3 +36,5 @@ private:
     bool failed_ = false;
     bool quit_done_ = false;
 };
+
+}  // namespace larnivo

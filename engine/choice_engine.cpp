@@ -6,6 +6,8 @@
 #include "../shared/senior_helpers.h"
 #include "platform.h"
 
+namespace larnivo {
+
 namespace {
 
 // On X11, SDL's default window surface goes through an OpenGL texture. With
@@ -179,3 +181,5 @@ void ChoiceGame::present() {
     if (window_ && SDL_UpdateWindowSurface(window_) != 0)
         throw std::runtime_error(std::string("could not show the frame: ") + SDL_GetError());
 }
+
+}  // namespace larnivo

@@ -24,6 +24,8 @@
 #include "title_contract.h"
 #include "ui.h"
 
+namespace larnivo {
+
 // How the engine meets the outside world; the defaults are the real program.
 struct EngineOptions {
     bool open_window = true;       // false: draw into an off-screen surface only
@@ -166,3 +168,5 @@ private:
     Target last_target_;
     long composed_frames_ = 0;
 };
+
+}  // namespace larnivo

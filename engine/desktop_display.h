@@ -5,6 +5,10 @@
 #include <optional>
 #include <utility>
 
+namespace larnivo {
+
 // Starts SDL's video if needed; nothing when it cannot start or the display
 // mode cannot be read.
 std::optional<std::pair<int, int>> sdl_desktop_size();
+
+}  // namespace larnivo

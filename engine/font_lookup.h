@@ -12,6 +12,8 @@
 #include "../shared/font.h"
 #include "platform.h"
 
+namespace larnivo {
+
 // "assets", "fonts" and "malgun.ttf" joined with the platform's separator.
 extern const std::string FONT_RELATIVE_PATH;
 
@@ -34,7 +36,7 @@ std::optional<std::string> find_font_file(const std::string& base_dir);
 // dropped: "Noto Sans CJK KR" -> "notosanscjkkr".
 std::string fold_family_name(const std::string& name);
 
-using ::FaceLocation;
+using larnivo::FaceLocation;
 
 // The regular (upright, not bold) face of the installed family whose folded
 // name equals `family` (folded as well), from the platform's font catalogue
@@ -61,3 +63,5 @@ std::unique_ptr<Font> open_default_font(int size);
 std::unique_ptr<Font> load_font_from(const std::string& base_dir, const std::string& family, int size);
 
 }  // namespace font_lookup
+
+}  // namespace larnivo

@@ -2,6 +2,8 @@
 
 #include "../shared/texts.h"
 
+namespace larnivo {
+
 FrameView make_frame_view(const GameFlow& flow, const TextSource& t) {
     using namespace GAME_STATES;
     const FlowState& s = flow.view();
@@ -38,3 +40,5 @@ FrameView make_frame_view(const GameFlow& flow, const TextSource& t) {
     }
     return v;
 }
+
+}  // namespace larnivo

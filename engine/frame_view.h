@@ -13,6 +13,8 @@
 #include "layout.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 // The play screen: the status bar, the board with its prompt, the answers.
 struct PlayView {
     std::vector<std::string> hud_left;   // level, question
@@ -52,3 +54,5 @@ struct FrameView {
 // keep their defaults, so that a change the player cannot see composes
 // nothing.
 FrameView make_frame_view(const GameFlow& flow, const TextSource& texts);
+
+}  // namespace larnivo

@@ -8,6 +8,8 @@
 #include "../shared/keyboard_nav.h"
 #include "../shared/texts.h"
 
+namespace larnivo {
+
 namespace {
 
 using namespace GAME_STATES;
@@ -286,3 +288,5 @@ void GameFlow::finish_open_session() {
 std::string GameFlow::level_score_line(int score, int total) const {
     return fill_text(texts_.get_text("level_score"), {score, total});
 }
+
+}  // namespace larnivo

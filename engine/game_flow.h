@@ -28,6 +28,8 @@
 #include "layout.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 namespace GAME_STATES {
 inline const std::string MENU = "menu";
 inline const std::string PLAYING = "playing";
@@ -163,3 +165,5 @@ private:
     std::optional<std::uint64_t> screen_changed_ms_;  // by the last press that changed the screen
     FlowState s_;
 };
+
+}  // namespace larnivo

@@ -5,6 +5,8 @@
 
 #include "pointer.h"
 
+namespace larnivo {
+
 namespace {
 
 // A wheel reports its steps as an int; a step count past this is taken as
@@ -121,3 +123,5 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
             return out;
     }
 }
+
+}  // namespace larnivo

@@ -7,6 +7,8 @@
 
 #include "game_flow.h"
 
+namespace larnivo {
+
 struct TranslatedEvent {
     std::optional<Input> input;
     bool redraw = false;  // the window may have lost or resized its contents
@@ -31,3 +33,5 @@ private:
     };
     std::optional<Touch> touch_;
 };
+
+}  // namespace larnivo

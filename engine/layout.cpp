@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace larnivo {
+
 namespace {
 
 // Pixels.
@@ -57,3 +59,5 @@ PlayLayout layout_play(int option_count, const TitleConstants& constants, const 
     }
     return out;
 }
+
+}  // namespace larnivo

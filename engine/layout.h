@@ -7,6 +7,8 @@
 #include "../shared/rect.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 struct PlayLayout {
     Rect board;
     Rect prompt;
@@ -27,3 +29,5 @@ PlayLayout layout_play(int option_count, const TitleConstants& constants, const 
 // The menu's way into the records screen: a button in the top-right corner,
 // clear of the menu's centred lines at every screen size.
 Rect menu_records_button(const TitleConstants& constants);
+
+}  // namespace larnivo

@@ -15,6 +15,8 @@
 
 #include "pointer.h"
 
+namespace larnivo {
+
 class ChoiceGame;
 
 // "linux", "darwin", "win32" or "emscripten".
@@ -73,3 +75,5 @@ std::optional<FaceLocation> find_system_face(const std::string& folded_family);
 
 // The one separator between folders in this platform's paths.
 char path_separator();
+
+}  // namespace larnivo

@@ -16,6 +16,8 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+namespace larnivo {
+
 std::string platform_identifier() {
 #ifdef __APPLE__
     return "darwin";
@@ -150,3 +152,5 @@ std::optional<FaceLocation> find_system_face(const std::string& folded_family) {
     return font_lookup::scan_font_directories_once(dirs, folded_family);
 }
 #endif
+
+}  // namespace larnivo

@@ -16,6 +16,8 @@
 #include "platform.h"
 #include "resources.h"
 
+namespace larnivo {
+
 
 namespace fs = std::filesystem;
 
@@ -215,3 +217,5 @@ std::string get_font_name() { return system_font_family(); }
 std::unique_ptr<Font> load_ui_font(int size) {
     return font_lookup::load_font_from(program_directory(), get_font_name(), size);
 }
+
+}  // namespace larnivo

@@ -102,6 +102,8 @@ EM_JS(void, larnivo_js_consume_action_take, (char* buffer, int size), {
 });
 // clang-format on
 
+namespace larnivo {
+
 std::optional<CanvasMetrics> page_canvas_metrics() {
     double values[8] = {};
     const int mask = larnivo_js_canvas_metrics(values);
@@ -173,3 +175,5 @@ char path_separator() { return '/'; }
 std::string system_font_family() { return "notosanscjkkr"; }
 
 std::optional<FaceLocation> find_system_face(const std::string&) { return std::nullopt; }
+
+}  // namespace larnivo

@@ -11,6 +11,8 @@
 #include "font_lookup.h"
 #include "platform.h"
 
+namespace larnivo {
+
 std::string platform_identifier() { return "win32"; }
 
 void setup_media_environment() {
@@ -54,3 +56,5 @@ std::optional<FaceLocation> find_system_face(const std::string& folded_family) {
         dirs.push_back(font_lookup::join_path(local, "Microsoft\\Windows\\Fonts"));
     return font_lookup::scan_font_directories_once(dirs, folded_family);
 }
+
+}  // namespace larnivo

@@ -6,6 +6,8 @@
 #include "../shared/senior_helpers.h"
 #include "resources.h"
 
+namespace larnivo {
+
 namespace {
 
 constexpr int kBoardRadius = 24;
@@ -57,3 +59,5 @@ void PlayScreen::draw(SDL_Surface* screen, const PlayView& play, bool with_texts
     if (play.focus >= 0 && play.focus < static_cast<int>(rects.size()))
         draw_rect_focus(screen, rects[play.focus], colors.ACCENT);
 }
+
+}  // namespace larnivo

@@ -16,6 +16,8 @@
 #include "frame_view.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 class PlayScreen {
 public:
     // `option_font` (the medium font) outlives the play screen.
@@ -44,3 +46,5 @@ private:
 
 // Line gap of a prompt's wrapped lines, in pixels.
 inline constexpr int kPromptLineGap = 8;
+
+}  // namespace larnivo

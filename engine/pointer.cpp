@@ -5,6 +5,8 @@
 
 #include "platform.h"
 
+namespace larnivo {
+
 namespace {
 
 // A share of the screen's width or height, 0 .. 1, as a pixel of a screen of
@@ -65,3 +67,5 @@ std::optional<ScreenPos> get_touch_pos(const SDL_Event& event, SDL_Surface* scre
     if (!screen) return std::nullopt;
     return touch_pos_with(event, page_canvas_metrics(), screen->w, screen->h);
 }
+
+}  // namespace larnivo

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace larnivo {
+
 using ScreenPos = std::pair<int, int>;
 
 // The page's description of the displayed canvas and of the press being
@@ -31,3 +33,5 @@ std::optional<ScreenPos> touch_pos_with(const SDL_Event& event, const std::optio
                                         int screen_width, int screen_height);
 // Screen position of a press event (mouse button or finger), or nothing.
 std::optional<ScreenPos> get_touch_pos(const SDL_Event& event, SDL_Surface* screen);
+
+}  // namespace larnivo

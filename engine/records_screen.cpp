@@ -6,6 +6,8 @@
 #include "../shared/senior_helpers.h"
 #include "resources.h"
 
+namespace larnivo {
+
 namespace {
 
 // Space around and between the parts, in pixels.
@@ -280,3 +282,5 @@ void RecordsScreen::draw(SDL_Surface* screen, const RecordsModel& model) const {
         draw_text(screen, *font_medium_, lines[i], c.BLACK, Anchor::MidTop, w / 2,
                   l.summary_top + static_cast<int>(i) * l.summary_step);
 }
+
+}  // namespace larnivo

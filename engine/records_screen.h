@@ -25,6 +25,8 @@
 #include "../shared/records_model.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 class RecordsScreen {
 public:
     // Opens its fonts (load_ui_font) at the title's small, medium and large
@@ -83,3 +85,5 @@ private:
     std::unique_ptr<Font> font_medium_;
     std::unique_ptr<Font> font_small_;
 };
+
+}  // namespace larnivo

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace larnivo {
+
 namespace scripted_play {
 
 std::function<std::uint64_t()> patient_clock() {
@@ -48,3 +50,5 @@ void play_game(ChoiceGame& game, int wrong_answers) {
 }
 
 }  // namespace scripted_play
+
+}  // namespace larnivo

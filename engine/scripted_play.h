@@ -5,6 +5,8 @@
 
 #include "choice_engine.h"
 
+namespace larnivo {
+
 namespace scripted_play {
 
 // A clock for EngineOptions::ms_clock that moves on a second at every
@@ -24,3 +26,5 @@ void play_level(ChoiceGame& game, int wrong_answers);
 void play_game(ChoiceGame& game, int wrong_answers);
 
 }  // namespace scripted_play
+
+}  // namespace larnivo

@@ -22,6 +22,8 @@
 
 #include "../shared/rect.h"
 
+namespace larnivo {
+
 // One question, made by the title and never changed afterwards.
 struct Trial {
     std::string prompt;                // one line shown on the board
@@ -98,3 +100,5 @@ struct TitleSettings {
     std::string session_name = "choice_game";
     int option_columns = 2;
 };
+
+}  // namespace larnivo

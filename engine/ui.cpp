@@ -9,6 +9,8 @@
 #include "../shared/texts.h"
 #include "resources.h"
 
+namespace larnivo {
+
 namespace {
 
 constexpr Color kWhiteLayer{255, 255, 255};
@@ -142,3 +144,5 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
         renderer.draw_records(*view.records);
     }
 }
+
+}  // namespace larnivo

@@ -20,6 +20,8 @@
 #include "records_screen.h"
 #include "title_contract.h"
 
+namespace larnivo {
+
 class ScreenRenderer {
 public:
     virtual ~ScreenRenderer() = default;
@@ -78,3 +80,5 @@ private:
 // Composes the frame the view describes onto `screen`: the background, then
 // the state's screens through `renderer`.
 void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface* screen, Color background);
+
+}  // namespace larnivo

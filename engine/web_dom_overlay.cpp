@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 
+namespace larnivo {
+
 namespace {
 
 // The page's text boxes over the board, in pixels, and their line heights.
@@ -451,3 +453,5 @@ bool FramePacer::should_run(double now_ms) {
     *next_due_ms_ += interval_ms_;
     return true;
 }
+
+}  // namespace larnivo

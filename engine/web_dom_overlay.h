@@ -26,6 +26,8 @@
 #include "choice_engine.h"
 #include "ui.h"
 
+namespace larnivo {
+
 // One text box that the browser page draws over the canvas.
 struct ContentBlock {
     Rect rect;
@@ -263,3 +265,5 @@ private:
     double interval_ms_;
     std::optional<double> next_due_ms_;
 };
+
+}  // namespace larnivo

@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace larnivo {
+
 namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 
@@ -316,3 +318,5 @@ void Font::drop_oldest_image() const {
     image_index_.erase(oldest.key);
     images_.pop_back();
 }
+
+}  // namespace larnivo

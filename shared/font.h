@@ -31,6 +31,8 @@
 
 #include "rect.h"
 
+namespace larnivo {
+
 class Font {
 public:
     // Opens face `face_index` of the file at `path` (a .ttc collection holds
@@ -124,3 +126,5 @@ private:
     mutable std::size_t image_bytes_ = 0;
     mutable std::unordered_map<std::string, int> widths_;
 };
+
+}  // namespace larnivo

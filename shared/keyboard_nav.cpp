@@ -9,6 +9,8 @@
 
 #include "senior_helpers.h"
 
+namespace larnivo {
+
 namespace {
 
 struct Center {
@@ -101,3 +103,5 @@ void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int pad
     const int r = std::max(8, std::min({radius, ring.width / 2, ring.height / 2}));
     draw_rounded_outline(screen, ring, color, width, r);
 }
+
+}  // namespace larnivo

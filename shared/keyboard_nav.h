@@ -8,6 +8,8 @@
 
 #include "rect.h"
 
+namespace larnivo {
+
 // Index of the rectangle that receives the focus when `key` (an arrow key
 // code) is pressed while `current_index` has it. The nearest rectangle whose
 // centre lies strictly in that direction wins; at an edge the focus stays.
@@ -18,3 +20,5 @@ int move_rect_focus(const std::vector<Rect>& rects, int current_index, SDL_Keyco
 // every side; nothing is filled.
 void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int padding = 6, int width = 4,
                      int radius = 18);
+
+}  // namespace larnivo

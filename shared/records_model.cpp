@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace larnivo {
+
 namespace {
 
 constexpr LocalMicros kMicrosPerDay = 86400LL * 1000000LL;
@@ -84,3 +86,5 @@ RecordsModel build_records_model(const SessionFileContents& contents, LocalMicro
     }
     return model;
 }
+
+}  // namespace larnivo

@@ -9,6 +9,8 @@
 
 #include "session_file_reader.h"
 
+namespace larnivo {
+
 // A calendar date of the local clock.
 struct LocalDate {
     int year = 1970;
@@ -70,3 +72,5 @@ struct RecordsModel {
 // `now` is the local time the view is made at: it decides which week is
 // "this week" (weeks start on Monday).
 RecordsModel build_records_model(const SessionFileContents& contents, LocalMicros now);
+
+}  // namespace larnivo

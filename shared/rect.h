@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace larnivo {
+
 struct Color {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
@@ -46,3 +48,5 @@ struct Rect {
     static constexpr Rect topright(int x1, int y0, int w, int h) { return {x1 - w, y0, w, h}; }
     static constexpr Rect topleft(int x0, int y0, int w, int h) { return {x0, y0, w, h}; }
 };
+
+}  // namespace larnivo

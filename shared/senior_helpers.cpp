@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace larnivo {
+
 namespace {
 
 Uint32 map_color(const SDL_Surface* screen, Color c) { return SDL_MapRGB(screen->format, c.r, c.g, c.b); }
@@ -302,3 +304,5 @@ void draw_wrapped_text(SDL_Surface* screen, const std::string& text, const Font&
         top += step;
     }
 }
+
+}  // namespace larnivo

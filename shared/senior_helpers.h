@@ -12,6 +12,8 @@
 #include "font.h"
 #include "rect.h"
 
+namespace larnivo {
+
 enum class Anchor { Center, MidLeft, MidTop, TopRight, TopLeft };
 enum class TextAlign { Center, Left };
 
@@ -37,3 +39,5 @@ void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label
 std::vector<std::string> wrap_text(const std::string& text, const Font& font, int max_width);
 void draw_wrapped_text(SDL_Surface* screen, const std::string& text, const Font& font, Color color, const Rect& rect,
                        int line_gap = 8, TextAlign align = TextAlign::Center);
+
+}  // namespace larnivo

@@ -12,6 +12,8 @@
 #include <limits>
 #include <system_error>
 
+namespace larnivo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -346,3 +348,5 @@ SessionFileContents read_session_files(const std::vector<std::string>& paths, co
     }
     return all;
 }
+
+}  // namespace larnivo

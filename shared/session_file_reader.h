@@ -26,6 +26,8 @@
 
 #include "shared_session_logger.h"
 
+namespace larnivo {
+
 // One session, typed. Times are local wall-clock times in the same form as
 // SessionLogger's (microseconds of the local calendar, no zone).
 struct SessionRecord {
@@ -71,3 +73,5 @@ SessionFileContents read_session_files(const std::vector<std::string>& paths, co
 // "YYYY-MM-DDTHH:MM:SS" (a space for the T and a fraction of a second are
 // accepted too) as local microseconds; false when it is not a valid time.
 bool parse_local_time(std::string_view text, LocalMicros& out);
+
+}  // namespace larnivo

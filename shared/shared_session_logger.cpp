@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+namespace larnivo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -388,3 +390,5 @@ void SessionLogger::finish(const std::string& status) {
                           "; row not saved: " + row_text)
                      .c_str());
 }
+
+}  // namespace larnivo

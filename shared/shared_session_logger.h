@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace larnivo {
+
 // Local wall-clock time without a zone, as microseconds since 1970-01-01T00:00
 // of the local calendar (the local broken-down time read as if it were UTC).
 using LocalMicros = std::int64_t;
@@ -69,3 +71,5 @@ private:
     std::map<std::string, std::string> metadata_;
     std::string last_written_path_;
 };
+
+}  // namespace larnivo

@@ -1,5 +1,7 @@
 #include "texts.h"
 
+namespace larnivo {
+
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -33,3 +35,5 @@ std::string fill_text(const std::string& pattern, std::initializer_list<long lon
     }
     return out;
 }
+
+}  // namespace larnivo

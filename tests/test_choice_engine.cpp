@@ -8,6 +8,8 @@
 
 #include "tests/support/test_support.h"
 
+using namespace larnivo;
+
 using namespace testing_support;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "engine/resources.h"
 #include "support/pixel_support.h"
 
+using namespace larnivo;
+
 using namespace pixel_support;
 
 namespace {

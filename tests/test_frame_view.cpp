@@ -9,6 +9,8 @@
 #include "support/pixel_support.h"
 #include "support/test_support.h"
 
+using namespace larnivo;
+
 using namespace pixel_support;
 using namespace testing_support;
 

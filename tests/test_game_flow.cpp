@@ -10,6 +10,8 @@
 #include "engine/scripted_play.h"
 #include "support/test_support.h"
 
+using namespace larnivo;
+
 using namespace testing_support;
 
 namespace {

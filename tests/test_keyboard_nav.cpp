@@ -4,6 +4,8 @@
 
 #include "shared/keyboard_nav.h"
 
+using namespace larnivo;
+
 namespace {
 
 const std::vector<Rect> kButtons = {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace larnivo;
+
 TEST(LanguageManager, LooksUpTextsByKey) {
     const LanguageManager manager;
     const TextSource& texts = manager;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace larnivo;
+
 namespace {
 
 std::vector<const WordEntry*> all_entries() { return level_pool(LevelConfig{true, false, false}); }

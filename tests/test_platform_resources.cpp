@@ -15,6 +15,8 @@
 #include "engine/platform.h"
 #include "engine/resources.h"
 
+using namespace larnivo;
+
 namespace fs = std::filesystem;
 using namespace font_lookup;
 

@@ -8,6 +8,8 @@
 #include "engine/resources.h"
 #include "title/constants.h"
 
+using namespace larnivo;
+
 namespace {
 
 TEST(ScreenSize, ChosenFromTheDesktop) {

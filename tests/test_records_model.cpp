@@ -8,6 +8,8 @@
 
 #include "shared/records_model.h"
 
+using namespace larnivo;
+
 namespace {
 
 LocalMicros at(const std::string& text) {

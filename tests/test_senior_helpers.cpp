@@ -11,6 +11,8 @@
 #include "engine/font_lookup.h"
 #include "support/pixel_support.h"
 
+using namespace larnivo;
+
 using namespace pixel_support;
 
 namespace {

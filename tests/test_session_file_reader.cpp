@@ -13,6 +13,8 @@
 #include "shared/shared_session_logger.h"
 #include "support/test_support.h"
 
+using namespace larnivo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,6 +18,8 @@
 #include "title/constants.h"
 #include "title/language.h"
 
+using namespace larnivo;
+
 using namespace pixel_support;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "shared/senior_helpers.h"
 #include "tests/support/test_support.h"
 
+using namespace larnivo;
+
 using namespace testing_support;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "../engine/platform.h"
 #include "language.h"
 
+namespace larnivo {
+
 // Written with stdio: the program has no other use for iostreams, whose
 // locale set-up would add some 100 kB of resident code.
 void print_banner() {
@@ -15,3 +17,5 @@ void print_banner() {
     std::fputs(banner.c_str(), stdout);
     std::fflush(stdout);
 }
+
+}  // namespace larnivo

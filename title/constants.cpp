@@ -7,6 +7,8 @@
 
 #include "../engine/platform.h"
 
+namespace larnivo {
+
 namespace {
 constexpr ScreenSize kLargestScreen{1440, 900};
 constexpr ScreenSize kSmallestScreen{1100, 740};
@@ -63,3 +65,5 @@ TitleConstants title_constants_for(ScreenSize size) {
 }
 
 TitleConstants title_constants() { return title_constants_for(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}); }
+
+}  // namespace larnivo

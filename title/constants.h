@@ -7,6 +7,8 @@
 
 #include "../engine/title_contract.h"
 
+namespace larnivo {
+
 struct ScreenSize {
     int width = 0;
     int height = 0;
@@ -62,3 +64,5 @@ inline constexpr Palette COLORS{
 TitleConstants title_constants();
 // The same constants for another screen size (tests and the screenshot tool).
 TitleConstants title_constants_for(ScreenSize size);
+
+}  // namespace larnivo

@@ -6,6 +6,8 @@
 #include "language.h"
 #include "levels.h"
 
+namespace larnivo {
+
 TitleSettings Game::title_settings() {
     TitleSettings s;
     s.caption = "Larnivo";
@@ -22,3 +24,5 @@ Game::Game(TitleConstants constants, EngineOptions options)
 Game::Game(TitleConstants constants, EngineOptions options, std::unique_ptr<LevelSource> levels)
     : ChoiceGame(title_settings(), constants, std::move(levels), std::make_unique<LanguageManager>(),
                  std::move(options)) {}
+
+}  // namespace larnivo

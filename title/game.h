@@ -6,6 +6,8 @@
 
 #include "../engine/choice_engine.h"
 
+namespace larnivo {
+
 class Game : public ChoiceGame {
 public:
     static TitleSettings title_settings();  // caption, session key, columns
@@ -17,3 +19,5 @@ public:
     // The same with other questions than the title's (tests).
     Game(TitleConstants constants, EngineOptions options, std::unique_ptr<LevelSource> levels);
 };
+
+}  // namespace larnivo

@@ -1,6 +1,8 @@
 // Text lookup for the antonym title.
 #include "language.h"
 
+namespace larnivo {
+
 std::string LanguageManager::get_text(const std::string& key) const {
     for (const TextEntry& entry : TRANSLATIONS)
         if (key == entry.key) return entry.text;
@@ -14,3 +16,5 @@ std::string LanguageManager::get_title() const { return GAME_TITLE; }
 std::string LanguageManager::get_subtitle() const { return GAME_SUBTITLE; }
 
 std::string LanguageManager::get_license_text() const { return LICENSE_TEXT; }
+
+}  // namespace larnivo

@@ -7,6 +7,8 @@
 
 #include "../engine/title_contract.h"
 
+namespace larnivo {
+
 inline constexpr const char* GAME_TITLE = "Larnivo";
 inline constexpr const char* GAME_SUBTITLE = "낱말의 반대말을 골라 보세요.";
 
@@ -94,3 +96,5 @@ public:
     std::string get_subtitle() const override;
     std::string get_license_text() const override;
 };
+
+}  // namespace larnivo

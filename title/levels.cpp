@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numeric>
 
+namespace larnivo {
+
 namespace {
 
 const std::string kPromptBefore = "'";
@@ -157,3 +159,5 @@ LevelInfo LevelManager::get_level_info() const {
     info.score = score_;
     return info;
 }
+
+}  // namespace larnivo

@@ -12,6 +12,8 @@
 #include "../engine/title_contract.h"
 #include "constants.h"
 
+namespace larnivo {
+
 // One antonym pair with its hand-picked wrong answers. Every entry keeps these
 // invariants (checked by the tests): the seven distractors are pairwise
 // different, none equals `word` or `opposite`, `word` differs from
@@ -139,3 +141,5 @@ private:
     // Position in trials_ of the trial being asked; -1 before the first level.
     int current_trial_pos_ = -1;
 };
+
+}  // namespace larnivo

@@ -7,6 +7,8 @@
 #include "constants.h"
 #include "game.h"
 
+using namespace larnivo;
+
 int main(int, char**) {
     print_banner();
     AppLoop app;

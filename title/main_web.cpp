@@ -24,6 +24,8 @@
 #include "constants.h"
 #include "game.h"
 
+using namespace larnivo;
+
 namespace {
 
 // Where the session log lives in the module's file system.

@@ -17,6 +17,8 @@
 #include "title/game.h"
 #include "title/language.h"
 
+using namespace larnivo;
+
 namespace {
 
 bool save_png(SDL_Surface* surface, const std::string& path) {

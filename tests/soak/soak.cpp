@@ -29,6 +29,8 @@
 #include "title/constants.h"
 #include "title/game.h"
 
+using namespace larnivo;
+
 namespace fs = std::filesystem;
 
 namespace {

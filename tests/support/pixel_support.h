@@ -11,6 +11,8 @@
 
 #include "shared/rect.h"
 
+using namespace larnivo;
+
 namespace pixel_support {
 
 struct SurfaceDeleter {

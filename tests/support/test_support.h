@@ -16,6 +16,8 @@
 #include "title/constants.h"
 #include "title/game.h"
 
+using namespace larnivo;
+
 namespace testing_support {
 
 inline std::filesystem::path make_temp_dir(const std::string& tag) {
