@@ -32,7 +32,8 @@ FrameView make_frame_view(const GameFlow& flow, const TextSource& t) {
     } else if (s.state == LEVEL_COMPLETE) {
         v.summary_lines = s.summary_lines;
     } else if (s.state == GAME_COMPLETE) {
-        v.summary_lines = {fill_text(t.get_text("total_score"), {s.total_score, s.total_trials})};
+        v.summary_lines = {fill_text(t.get_text("total_score"), {{"score", std::to_string(s.total_score)},
+                                                                {"total", std::to_string(s.total_trials)}})};
     } else if (s.state == LICENSE) {
         v.guide_scroll = s.license_scroll_offset;
     } else if (s.state == RECORDS) {

@@ -286,7 +286,8 @@ void GameFlow::finish_open_session() {
 }
 
 std::string GameFlow::level_score_line(int score, int total) const {
-    return fill_text(texts_.get_text("level_score"), {score, total});
+    return fill_text(texts_.get_text("level_score"),
+                     {{"score", std::to_string(score)}, {"total", std::to_string(total)}});
 }
 
 }  // namespace larnivo

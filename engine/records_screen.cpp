@@ -1,6 +1,8 @@
 // The records screen: bar chart of the last sessions and the week summaries.
 #include "records_screen.h"
 
+#include "../shared/texts.h"
+
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
@@ -23,14 +25,6 @@ constexpr int kMinSlots = 10;       // fewer bars do not grow wider than a tenth
 constexpr int kHatchPeriod = 10;    // the early-end hatch: a stripe every 10 pixels...
 constexpr int kHatchWidth = 4;      // ...4 pixels wide, rising to the right
 
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
 
 // The characters of a UTF-8 text, one string each.
 std::vector<std::string> characters(const std::string& text) {
@@ -62,9 +56,7 @@ RecordsScreen::RecordsScreen(const TextSource& texts, const TitleConstants& cons
 
 std::string RecordsScreen::text(const std::string& key,
                                 const std::vector<std::pair<std::string, std::string>>& values) const {
-    std::string out = texts_.get_text(key);
-    for (const auto& [name, value] : values) out = replace_all(out, "{" + name + "}", value);
-    return out;
+    return fill_text(texts_.get_text(key), values);
 }
 
 std::vector<std::string> RecordsScreen::summary_lines(const RecordsModel& model) const {

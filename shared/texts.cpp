@@ -17,21 +17,30 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-std::string fill_text(const std::string& pattern, std::initializer_list<long long> numbers) {
-    const std::vector<long long> values(numbers);
+std::string fill_text(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& values) {
     std::string out;
-    out.reserve(pattern.size() + 8);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
-            pattern[i + 1] <= '9') {
-            const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '0');
-            if (index < values.size()) {
-                out += std::to_string(values[index]);
-                i += 2;
-                continue;
+    out.reserve(pattern.size() + 16);
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] == '{') {
+            const std::size_t close = pattern.find('}', i + 1);
+            if (close != std::string::npos) {
+                const std::string name = pattern.substr(i + 1, close - i - 1);
+                bool filled = false;
+                for (const auto& [key, value] : values) {
+                    if (key == name) {
+                        out += value;
+                        filled = true;
+                        break;
+                    }
+                }
+                if (filled) {
+                    i = close + 1;
+                    continue;
+                }
             }
         }
-        out += pattern[i];
+        out += pattern[i++];
     }
     return out;
 }

@@ -1,7 +1,7 @@
 // Small text operations the screens and the flow share.
 #pragma once
 
-#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,8 +10,9 @@ namespace larnivo {
 // Lines of `text` at each line feed; the feed that ends the text adds none.
 std::vector<std::string> split_lines(const std::string& text);
 
-// `pattern` with "{0}", "{1}", ... replaced by the numbers in that order;
-// any other text, an unknown index included, stays as it is.
-std::string fill_text(const std::string& pattern, std::initializer_list<long long> numbers);
+// `pattern` with every "{name}" replaced by the value given for that name;
+// any other text, an unknown name included, stays as it is. Values are not
+// read again, so a value holding braces stays as given.
+std::string fill_text(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace larnivo

@@ -52,9 +52,9 @@ inline constexpr std::array<TextEntry, 45> TRANSLATIONS{{
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
-    // Score lines: {0} right answers out of {1}.
-    {"level_score", "이번 단계 점수 {0} / {1}"},
-    {"total_score", "전체 점수 {0} / {1}"},
+    // Score lines: {score} right answers out of {total}.
+    {"level_score", "이번 단계 점수 {score} / {total}"},
+    {"total_score", "전체 점수 {score} / {total}"},
     // The browser page's dialogs.
     {"dialog_level_kicker", "ROUND CLEAR"},
     {"dialog_level_title", "단계를 마쳤습니다"},
