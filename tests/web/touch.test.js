@@ -3,7 +3,9 @@
 // browser would also make a mouse press of it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, waitForPayload } from './harness.js';
+import {
+  hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, settle, waitForPayload,
+} from './harness.js';
 
 let server;
 let browser;
@@ -12,7 +14,9 @@ let page;
 before(async () => {
   server = await serve();
   browser = await launchBrowser();
-  const context = await browser.newContext({ hasTouch: true, viewport: { width: 1024, height: 768 } });
+  const context = await browser.newContext({
+    hasTouch: true, viewport: { width: 1024, height: 768 }, serviceWorkers: 'block',
+  });
   page = await context.newPage();
   await openGame(page, server.url);
 });
@@ -28,13 +32,16 @@ const resetCanvasEvents = () => page.evaluate(() => { window.__canvasEvents = {}
 test('the guide opens and closes by tap', async () => {
   await page.locator('#guide-button').tap();
   await waitForPayload(page, 'p.modalVisible && p.modalKicker === "GUIDE"');
+  await settle(page);
   await page.locator('#modal-primary').tap();
   await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
 });
 
 test('a tap on an answer reaches the game once and is placed by the canvas metrics', async () => {
   await page.locator('#start-button').tap();
   await waitForPayload(page, 'p.hudVisible && p.leftLines[1] === "문항 1 / 6"');
+  await settle(page);
 
   // The canvas is shown letterboxed at 16:10, scaled down from 1440x900.
   const box = await page.locator('#canvas').boundingBox();
