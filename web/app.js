@@ -709,7 +709,7 @@
   var syncedLength = 0;      // bytes of the game's file already taken as rows
   var unsaved = [];          // rows of this visit not stored yet
   var restoredText = '';     // the records written into the game's file at start
-  var damageNote = '';       // said once, in the menu, after a repair
+  var damageNote = '';       // shown in the menu through the visit that repaired the text
   var storageFailed = { rows: false, game: false };
 
   function storage() {
@@ -932,10 +932,9 @@
     var rows = storedRows();
     var text = !rows ? '이 브라우저에 저장된 기록을 읽지 못했습니다.'
       : rows.length > 0 ? '저장된 기록: ' + rows.length + '건' : '아직 저장된 기록이 없습니다.';
-    if (damageNote) {
-      text = damageNote + ' ' + text;
-      damageNote = '';
-    }
+    // Said through this visit; the text is repaired, so no later visit
+    // says it again.
+    if (damageNote) text = damageNote + ' ' + text;
     setText(recordsNote, text);
     showStorageWarning();
   }

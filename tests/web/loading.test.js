@@ -3,7 +3,7 @@
 // button then loads the game.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assetPath, axeViolations, launch, openGame, serve } from './harness.js';
+import { assetPath, axeViolations, launch, serve } from './harness.js';
 
 let server;
 let browser;
@@ -37,7 +37,7 @@ function halfWasmOnce(ending) {
 async function retryLoads(page) {
   const retry = page.getByRole('button', { name: '다시 시도' });
   await retry.click();
-  await openGame(page, server.url);
+  await page.locator('#start-button').waitFor({ state: 'visible', timeout: 30000 });
   assert.equal(await page.locator('#loading').isVisible(), false);
   assert.equal(await retry.isVisible(), false);
 }
