@@ -319,9 +319,13 @@ export const spilledTexts = (page) => page.evaluate(() => {
     const el = node.parentElement;
     if (!node.textContent.trim() || !el || !el.checkVisibility({ visibilityProperty: true })) continue;
     if (el.closest('[hidden], .visually-hidden, [inert]')) continue;
+    // Across, the text itself; down, its line boxes (the glyphs of a tight
+    // line height reach a little beyond them by design).
     const range = document.createRange();
     range.selectNodeContents(node);
-    const r = range.getBoundingClientRect();
+    const t = range.getBoundingClientRect();
+    const e = el.getBoundingClientRect();
+    const r = { left: t.left, right: t.right, top: Math.max(t.top, e.top), bottom: Math.min(t.bottom, e.bottom) };
     const box = el.closest(BOXES);
     const inside = (outer) => r.left >= outer.left - 1 && r.right <= outer.right + 1
       && r.top >= outer.top - 1 && r.bottom <= outer.bottom + 1;
