@@ -660,6 +660,7 @@
       firstState = false;
       window.__larnivoFirstPayloadMs = performance.now();
       loading.hidden = true;
+      setTimeout(registerWorker, 0);
     }
     followGame(state);
     menu.hidden = !state.menuVisible;
@@ -1152,11 +1153,13 @@
     waitingWorker.postMessage({ type: 'activate-new-version' });
   });
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').then(watchForUpdates, function (error) {
-        console.warn('larnivo: no offline copy', error);
-      });
+  // Registered once the game runs, when every file has arrived: the worker
+  // then keeps them from the browser's cache instead of a second download
+  // competing with the first.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(watchForUpdates, function (error) {
+      console.warn('larnivo: no offline copy', error);
     });
   }
 

@@ -17,10 +17,13 @@ const CACHE = PREFIX + VERSION;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Straight from the server, not from the browser's HTTP cache, so the
-    // cache holds exactly this version's files. One missing file fails the
-    // whole install, and the old version stays.
-    await cache.addAll(FILES.map((url) => new Request(url, { cache: 'reload' })));
+    // A name with a content hash is that content wherever it comes from, so
+    // the browser's HTTP cache may give it (the page has just downloaded
+    // it: not twice over a weak link); the files without a hash are asked
+    // of the server again. One missing file fails the whole install, and
+    // the old version stays.
+    const hashed = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/;
+    await cache.addAll(FILES.map((url) => new Request(url, { cache: hashed.test(url) ? 'default' : 'no-cache' })));
   })());
 });
 

@@ -51,8 +51,10 @@ export async function assetPath(name, root = siteDir) {
 
 // Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close,
 // setRoot, intercept }. `intercept(fn)` lets a test answer requests itself:
-// fn(path, body, req, res) returns true when it has answered.
-export async function serve(root = siteDir) {
+// fn(path, body, req, res) returns true when it has answered. With
+// `encoded`, it serves as a web server should (README): the .br or .gz copy
+// beside a file when the browser takes it, hashed names cached for a year.
+export async function serve(root = siteDir, { encoded = false } = {}) {
   let base = resolve(root);
   let hook = null;
   const server = createServer(async (req, res) => {
@@ -62,13 +64,29 @@ export async function serve(root = siteDir) {
       const file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error('outside the site');
       if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
+      let body = await readFile(file);
       if (hook && hook(path, body, req, res)) return;
-      res.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
         'Cache-Control': 'no-store',
-      });
+      };
+      if (encoded) {
+        const accepts = String(req.headers['accept-encoding'] || '');
+        for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+          if (!accepts.includes(coding)) continue;
+          const copy = await readFile(file + ext).catch(() => null);
+          if (copy) {
+            body = copy;
+            headers['Content-Encoding'] = coding;
+            headers.Vary = 'Accept-Encoding';
+            break;
+          }
+        }
+        headers['Cache-Control'] = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/.test(file)
+          ? 'public, max-age=31536000, immutable' : 'no-cache';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       if (res.headersSent) return;
