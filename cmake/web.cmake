@@ -142,8 +142,8 @@ target_sources(larnivo_core PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_page
 target_compile_definitions(larnivo_core PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
   LARNIVO_PAGE_FACE_PATH="/fonts/larnivo-gothic.ttf")
 
-if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
-  add_executable(larnivo title/main.cpp)
+if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
+  add_executable(larnivo title/main_web.cpp)
   target_link_libraries(larnivo PRIVATE larnivo_core)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
@@ -176,7 +176,7 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
   add_dependencies(larnivo_site larnivo_web_face)
   add_dependencies(larnivo_site larnivo)
 else()
-  message(WARNING "title/main.cpp does not exist yet: only the library and web_smoke are configured")
+  message(WARNING "title/main_web.cpp does not exist yet: only the library and web_smoke are configured")
 endif()
 
 # --- the toolchain's smoke program -------------------------------------------
