@@ -245,7 +245,15 @@
     showProgress();
     Promise.all(pending).then(function () {
       var wasm = assets[1].bytes;
-      return wasmModule ? wasmModule : WebAssembly.compile(wasm).then(function (m) { wasmModule = m; return m; });
+      if (wasmModule) return wasmModule;
+      return WebAssembly.compile(wasm).then(function (m) {
+        wasmModule = m;
+        return m;
+      }, function (error) {
+        // Bytes that do not compile are damaged: a retry downloads them anew.
+        assets[1].bytes = null;
+        throw error;
+      });
     }).then(function () {
       if (!faceAdded && typeof FontFace === 'function') {
         var face = new FontFace(FACE_FAMILY, assets[2].bytes, { weight: '100 900', style: 'normal' });
@@ -1065,6 +1073,9 @@
           } catch (e) {
             record = null;
           }
+          // Without Web Locks a live tab cannot be told from a dead one: only
+          // a game untouched for an hour is taken for left behind.
+          if (!locks && record && Date.now() - Number(record.updatedMs) < 3600000) return;
           if (record && isFinite(Number(record.startedMs))) found.push({ key: key, row: stoppedRow(record) });
           else found.push({ key: key, row: null });
         });

@@ -47,10 +47,10 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    // Every page of the site is the one page.
-    const hit = request.mode === 'navigate'
-      ? (await cache.match('./')) || (await cache.match('index.html'))
-      : await cache.match(request, { ignoreSearch: true });
+    // A kept file as it is (the licence texts are opened as pages too); any
+    // other address of the site opens the game's page.
+    let hit = await cache.match(request, { ignoreSearch: true });
+    if (!hit && request.mode === 'navigate') hit = await cache.match('./');
     return hit || fetch(request);
   })());
 });

@@ -94,6 +94,9 @@ test('a second visit with no network at all loads and plays a whole level', asyn
     const done = await waitForPayload(page, 'p.modalVisible', 5000);
     assert.deepEqual(done.modalLines, ['이번 단계 점수 6 / 6']);
     assert.deepEqual(await page.evaluate(() => document.fonts.check('20px "Larnivo Gothic"', '반대말')), true);
+    // The menu's link to the face's licence opens the licence, not the game.
+    await page.goto(url + 'licenses/NanumGothic-OFL.txt');
+    assert.match(await page.textContent('body'), /SIL Open Font License/);
   } finally {
     await browser.context.setOffline(false);
   }
