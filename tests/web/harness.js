@@ -143,9 +143,11 @@ export async function launchBrowser() {
 }
 
 // Installed before the page's own script: keeps every payload the game hands
-// over (window.__payloads) and counts the events that reach the canvas.
+// over (window.__payloads) and every action it collects (window.__actions),
+// and counts the events that reach the canvas.
 export const RECORDER = () => {
   window.__payloads = [];
+  window.__actions = [];
   window.__canvasEvents = {};
   let ui;
   Object.defineProperty(window, '__viltaGameUi', {
@@ -156,6 +158,12 @@ export const RECORDER = () => {
       value.setState = (json) => {
         window.__payloads.push(JSON.parse(json));
         return setState(json);
+      };
+      const consumeAction = value.consumeAction;
+      value.consumeAction = () => {
+        const action = consumeAction();
+        if (action) window.__actions.push(action);
+        return action;
       };
       ui = value;
     },

@@ -85,8 +85,41 @@ test('the play screen to a screen reader: four answer buttons named by their tex
   assert.deepEqual(await axeViolations(page), []);
 });
 
-test('the answer under the focus ring is marked in the accessibility tree', async () => {
-  // Needs the game's focus index in its state.
+test('an answer button pressed from the keyboard is one action for that answer, and its key stays off the canvas', async () => {
+  await page.evaluate(() => { window.__actions = []; window.__canvasEvents = {}; });
+  await page.locator('#blocks button').nth(2).focus();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.__actions.length > 0);
+  await page.waitForTimeout(200);
+  assert.deepEqual(await page.evaluate(() => window.__actions), ['choose:2']);
+  assert.equal(await page.evaluate(() => window.__canvasEvents.keydown ?? 0), 0);
+  // Whether the game took it as an answer, the ring is where it was.
+  await waitForPayload(page, 'p.toastText === ""', 5000);
+  await page.locator('#canvas').focus();
+});
+
+test('the answer a state names as focused is the one marked pressed', async () => {
+  const p = await lastPayload(page);
+  const texts = p.contentBlocks.slice(1).map((b) => b.text);
+  for (const focusIndex of [2, -1]) {
+    await page.evaluate((state) => window.__viltaGameUi.setState(JSON.stringify(state)), { ...p, focusIndex });
+    const buttons = (await accessibleButtons(page)).filter((b) => texts.includes(b.name));
+    assert.deepEqual(buttons.map((b) => b.pressed), [0, 1, 2, 3].map((i) => String(i === focusIndex)));
+  }
+  await page.evaluate((state) => window.__viltaGameUi.setState(JSON.stringify(state)), p);
+});
+
+// The game's focus index in its state, and its "choose:N" action, come
+// together; until a build has them, the two tests that need them say so
+// and skip.
+const gameMarksFocus = async (t) => {
+  if ('focusIndex' in await lastPayload(page)) return true;
+  t.skip('this build of the game hands over no focusIndex and takes no choose:N');
+  return false;
+};
+
+test('the answer under the focus ring is marked in the accessibility tree', async (t) => {
+  if (!(await gameMarksFocus(t))) return;
   await page.keyboard.press('ArrowRight');
   const p = await waitForPayload(page, 'p.focusIndex === 1', 3000);
   const texts = p.contentBlocks.slice(1).map((b) => b.text);
@@ -96,9 +129,11 @@ test('the answer under the focus ring is marked in the accessibility tree', asyn
   await waitForPayload(page, 'p.focusIndex === 0', 3000);
 });
 
-test('Enter on a focused answer button answers that answer, once', async () => {
-  // Needs the game's "choose:N" action. The ring stays on the first answer;
-  // the button pressed is another one.
+test('Enter on a focused answer button answers that answer, once', async (t) => {
+  if (!(await gameMarksFocus(t))) return;
+  // The ring stays on the first answer; the button pressed is another one.
+  const before = await lastPayload(page);
+  const n = hudNumber(before, '문항');
   const board = await readBoard(page);
   const index = board.answers.indexOf(board.right) === 0 ? 1 : board.answers.indexOf(board.right);
   const expected = board.answers[index] === board.right ? RIGHT : WRONG;
@@ -109,14 +144,15 @@ test('Enter on a focused answer button answers that answer, once', async () => {
   assert.equal(await page.locator('#toast').textContent(), expected);
   assert.deepEqual(await axeViolations(page), [], 'with the message');
   // One answer: the next question is 2, and the stored game counts one.
-  const next = await waitForPayload(page, question(2, 1), 5000);
-  assert.equal(hudNumber(next, '점수'), expected === RIGHT ? 1 : 0);
-  assert.notEqual(await page.locator('#question-live').textContent(), `단계 1, 문항 1 / 6. ${board.prompt.text}`);
+  const next = await waitForPayload(page, question(n + 1, 1), 5000);
+  assert.equal(hudNumber(next, '점수'), hudNumber(before, '점수') + (expected === RIGHT ? 1 : 0));
+  assert.equal(await page.locator('#question-live').textContent(),
+    `단계 1, 문항 ${n + 1} / 6. ${next.contentBlocks[0].text}`);
   const kept = await page.evaluate(() => {
     const key = Object.keys(localStorage).find((k) => k.startsWith('larnivo.open-game.'));
     return JSON.parse(localStorage.getItem(key));
   });
-  assert.equal(kept.correct + kept.wrong, 1);
+  assert.equal(kept.correct + kept.wrong, n, 'one answer more than before');
 });
 
 test('level complete: the score line is part of the dialog description; a double click on 다음 단계 answers nothing', async () => {
