@@ -27,7 +27,7 @@
 #                               that it looks for beside the desktop program,
 #                               then the built-in face, which the page writes
 #                               to /fonts/larnivo-gothic.ttf before the game
-#                               starts (default_font_page.cpp); a browser has
+#                               starts (default_font_web.cpp); a browser has
 #                               no installed families.
 #   LARNIVO_WEB_FONT_PACKED_AS  where the packed face appears in the module's
 #                               file system (default /fonts/<file name>). Give a
@@ -136,9 +136,9 @@ add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   VERBATIM)
 # The face is sent once: the page downloads it, draws with it, and writes the
 # same bytes into the module's file system, where the game's built-in face
-# reads them (default_font_page.cpp) instead of a copy inside larnivo.wasm.
+# reads them (default_font_web.cpp) instead of a copy inside larnivo.wasm.
 add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")
-target_sources(larnivo_core PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_page.cpp")
+target_sources(larnivo_core PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_web.cpp")
 target_compile_definitions(larnivo_core PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
   LARNIVO_PAGE_FACE_PATH="/fonts/larnivo-gothic.ttf")
 

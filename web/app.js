@@ -25,7 +25,7 @@
   var LOG_FILE_NAME = GAME_KEY + '_sessions.csv';
   var LOG_DIR = '/session_logs';
   var LOG_PATH = LOG_DIR + '/' + LOG_FILE_NAME;
-  // Where the game reads its built-in face (cmake/default_font_page.cpp).
+  // Where the game reads its built-in face (cmake/default_font_web.cpp).
   var FACE_PATH = '/fonts/larnivo-gothic.ttf';
   var FACE_FAMILY = 'Larnivo Gothic';
   var STORAGE_KEY = 'larnivo.sessions.' + LOG_FILE_NAME;

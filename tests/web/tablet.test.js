@@ -70,6 +70,7 @@ test('a click on the start button, then a second press on an answer at once, ans
   await page.mouse.click(board.right.x, board.right.y);
   await answeredNothing(1);
   assert.equal(await page.title(), 'Larnivo · 반대말 고르기', 'the game does not take over the title');
+  assert.equal(await page.evaluate(() => document.querySelector('title').textContent), 'Larnivo · 반대말 고르기');
 });
 
 test('the play screen to a screen reader: four answer buttons named by their texts, the question read out', async () => {
