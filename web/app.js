@@ -475,6 +475,13 @@
     startQuiet();
   });
   downloadButton.addEventListener('click', downloadRecords);
+  // The page's own dialogs (the records view) change the screen as well,
+  // when they open from the menu and when they close.
+  var recordsButton = byId('records-button');
+  if (recordsButton) recordsButton.addEventListener('click', startQuiet);
+  Array.prototype.forEach.call(document.querySelectorAll('dialog'), function (dialog) {
+    dialog.addEventListener('close', startQuiet);
+  });
   [modalPrimary, modalSecondary].forEach(function (button) {
     button.addEventListener('click', function () {
       queueAction(button.dataset.action || '');
@@ -947,6 +954,12 @@
     setText(recordsNote, text);
     showStorageWarning();
   }
+
+  // The kept rows as text, for the records view (records.js).
+  window.__larnivoSessionText = function () {
+    saveRecords();
+    return joinRecords(allRows());
+  };
 
   function downloadRecords() {
     saveRecords();

@@ -34,10 +34,12 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// A press within this time after a page button changed the screen reaches
-// nothing (web/app.js); tests wait it out before the next deliberate press.
+// A press that comes this soon after a press that changed the screen is
+// ignored (one intention, one action): by the game (600 ms) and by the page
+// after its own buttons (web/app.js's BOUNCE_MS, the longer). A test that
+// means two presses waits it out, as a player would.
 const appSource = await readFile(join(repoRoot, 'web', 'app.js'), 'utf-8');
-export const BOUNCE_MS = Number(/var BOUNCE_MS = (\d+);/.exec(appSource)?.[1] ?? 1000);
+export const BOUNCE_MS = Math.max(600, Number(/var BOUNCE_MS = (\d+);/.exec(appSource)?.[1] ?? 1000));
 export const settle = (page) => page.waitForTimeout(BOUNCE_MS + 150);
 
 // The site's file that the page downloads under `name` (module, wasm, face):

@@ -190,6 +190,7 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
 });
 
 test('Escape during play ends the game as stopped and the menu shows the count', async () => {
+  await settle(page);  // the guide was just closed by a press
   await page.focus('#start-button');
   await page.keyboard.press('Enter');
   await waitForPayload(page, question(1, 1));
