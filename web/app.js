@@ -1115,6 +1115,7 @@
   // Closing or reloading the tab: an open game is finished as "stopped", and
   // its row is kept with the others.
   window.addEventListener('pagehide', function () {
+    var known = syncedLength;
     if (runtimeReady && typeof Module._larnivo_page_closing === 'function') {
       try {
         Module._larnivo_page_closing();
@@ -1122,7 +1123,10 @@
         // the page is going away
       }
     }
-    if (openGame) openGame.ended = true;
+    // The kept game goes once the game's own row for it is stored; without
+    // that row it stays, and the next start records it.
+    var bytes = readLogBytes();
+    if (openGame && bytes && bytes.length > known) openGame.ended = true;
     saveRecords();
   });
   // A page brought back from the browser's page cache had its game closed
