@@ -48,7 +48,8 @@
   var BOUNCE_MS = 700;
   // A download that brings no byte for this long has stalled. Slow mobile
   // links pause for a few seconds; twenty without a byte is no longer a
-  // pause.
+  // pause. (The browser tests set a shorter time through
+  // window.__larnivoStallMs before this script runs.)
   var STALL_MS = typeof window.__larnivoStallMs === 'number' ? window.__larnivoStallMs : 20000;
   // Answers smaller than this (CSS pixels) are too small for a finger.
   var MIN_TARGET_PX = 44;
@@ -374,7 +375,6 @@
   var eatRelease = false;
   function startQuiet() {
     quietUntil = performance.now() + BOUNCE_MS;
-    window.__larnivoQuietUntil = quietUntil;
   }
   function isPressKey(event) {
     return event.key === ' ' || event.key === 'Spacebar' || event.key === 'Enter';
