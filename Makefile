@@ -65,9 +65,10 @@ web:
 	    -DLARNIVO_TESTS=OFF -DLARNIVO_WEB_PREFIX="$$prefix" >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# Sends the .br/.gz copies to browsers that take them, with the cache
+# headers of README's "On a web server".
 serve: web
-	@echo "Serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+	scripts/serve-web-site $(WEB_BUILD)/site $(WEB_PORT)
 
 # The site's gzipped size and its time to the first state, beside a bare
 # SDL canvas build, in headless Chromium.

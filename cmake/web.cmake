@@ -8,9 +8,10 @@
 #   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DLARNIVO_WEB_PREFIX=$prefix
 #   cmake --build build-web
 #
-# The result is a static folder, build-web/site/: larnivo.js, larnivo.wasm,
-# larnivo.data when a face is packed, the page's files from web/ and the font
-# licences. Serve it as it is (`make serve`).
+# The result is a static folder, build-web/site/: the module, the page's files
+# from web/, the face, icons and the font licences, under content-hashed names
+# with gzip and brotli copies (scripts/package-web-site). Serve it as it is
+# (`make serve`; README: on a web server).
 #
 # Options:
 #   LARNIVO_WEB_PREFIX          the prefix of scripts/build-web-deps (also read
@@ -24,9 +25,10 @@
 #                               none). The game's font lookup finds, in the
 #                               module's file system, the face files under "/"
 #                               that it looks for beside the desktop program,
-#                               then the face built into the program
-#                               (cmake/default_font.cmake, LARNIVO_DEFAULT_FONT);
-#                               a browser has no installed families.
+#                               then the built-in face, which the page writes
+#                               to /fonts/larnivo-gothic.ttf before the game
+#                               starts (default_font_web.cpp); a browser has
+#                               no installed families.
 #   LARNIVO_WEB_FONT_PACKED_AS  where the packed face appears in the module's
 #                               file system (default /fonts/<file name>). Give a
 #                               face the name of a lookup candidate only if it
@@ -35,8 +37,6 @@
 #                               the bytes with Module.FS.readFile(path) (to use
 #                               the same face for its own texts without a
 #                               second download).
-#   LARNIVO_DEFAULT_FONT        (cmake/default_font.cmake) the face built into
-#                               larnivo.wasm: set below to the cut-down face
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
 #                               of the browser entry and the session file)
@@ -134,16 +134,20 @@ add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
   COMMENT "Cutting the web face down to the game's glyphs"
   VERBATIM)
-set(LARNIVO_DEFAULT_FONT "${LARNIVO_WEB_FACE}" CACHE FILEPATH
-  "Face file built into the program as the last font fallback" FORCE)
-include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake OPTIONAL)
+# The face is sent once: the page downloads it, draws with it, and writes the
+# same bytes into the module's file system, where the game's built-in face
+# reads them (default_font_web.cpp) instead of a copy inside larnivo.wasm.
+add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")
+target_sources(larnivo_core PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_web.cpp")
+target_compile_definitions(larnivo_core PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
+  LARNIVO_PAGE_FACE_PATH="/fonts/larnivo-gothic.ttf")
 
 if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
   add_executable(larnivo title/main_web.cpp)
   target_link_libraries(larnivo PRIVATE larnivo_core)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
-    RUNTIME_OUTPUT_DIRECTORY "${LARNIVO_WEB_SITE_DIR}")
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
   # No ASYNCIFY: the entry hands each frame to emscripten_set_main_loop, and
   # ASYNCIFY would make the module about 40% larger.
   target_link_options(larnivo PRIVATE
@@ -158,21 +162,18 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
     target_compile_definitions(larnivo_core PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
   endif()
 
-  # The page's files and the licences of the faces go beside the module; a
-  # face shipped in the build carries its licence.
+  # The site: the module, the page's files, the face and the licences of the
+  # faces, with content-hashed names, icons, the service worker's file list
+  # and compressed copies (scripts/package-web-site). Written anew each build.
+  file(GLOB_RECURSE _larnivo_web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
   add_custom_target(larnivo_site ALL
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${LARNIVO_WEB_SITE_DIR}"
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_SITE_DIR}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${LARNIVO_WEB_SITE_DIR}/fonts"
-    COMMAND ${CMAKE_COMMAND} -E copy "${LARNIVO_WEB_FACE}" "${LARNIVO_WEB_SITE_DIR}/fonts/larnivo-gothic.ttf"
-    COMMENT "Copying web/ into ${LARNIVO_WEB_SITE_DIR}"
+    COMMAND "${CMAKE_SOURCE_DIR}/scripts/package-web-site" "${LARNIVO_WEB_SITE_DIR}"
+            "${CMAKE_BINARY_DIR}/module" "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_FACE}"
+            "${CMAKE_SOURCE_DIR}/assets/licenses"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package-web-site" ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
+    COMMENT "Packaging the site into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
-  if(EXISTS "${CMAKE_SOURCE_DIR}/assets/licenses")
-    add_custom_command(TARGET larnivo_site POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/licenses"
-              "${LARNIVO_WEB_SITE_DIR}/licenses"
-      VERBATIM)
-  endif()
+  add_dependencies(larnivo_site larnivo_web_face)
   add_dependencies(larnivo_site larnivo)
 else()
   message(WARNING "title/main_web.cpp does not exist yet: only the library and web_smoke are configured")

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  lastPayload, overflowingBlocks, parseCsv, storedRecords, useGamePage, waitForPayload, wordPairs, settle,
+  lastPayload, overflowingBlocks, parseCsv, settle, storedRecords, useGamePage, waitForPayload, wordPairs,
 } from './harness.js';
 
 const LEVELS = 20;
@@ -25,6 +25,7 @@ test('a whole game from the keyboard ends in the game-complete dialog with one c
   const isPair = (a, b) => bank.some(([w, o]) => (w === a && o === b) || (w === b && o === a));
 
   await page.locator('#start-button').press('Enter');
+  await settle(page);
   for (let level = 1; level <= LEVELS; level++) {
     for (let n = 1; n <= QUESTIONS; n++) {
       const p = await waitForPayload(
@@ -47,6 +48,7 @@ test('a whole game from the keyboard ends in the game-complete dialog with one c
       assert.deepEqual(done.modalLines, ['이번 단계 점수 6 / 6']);
       // The dialog's focused button takes Space; the game gets it once.
       await page.keyboard.press('Space');
+      await settle(page);
     }
   }
 

@@ -7,18 +7,13 @@ import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const repoRoot = resolve(here, '..', '..');
 // The folder `make web` builds into; LARNIVO_WEB_SITE points elsewhere.
 export const siteDir = resolve(process.env.LARNIVO_WEB_SITE || join(repoRoot, 'build-web', 'site'));
-
-// The game ignores a press that comes this soon after a press that changed
-// the screen (one intention, one action); a test that means two presses
-// waits it out, as a player would.
-export const BOUNCE_MS = 600;
-export const settle = (page) => page.waitForTimeout(BOUNCE_MS + 100);
 
 export const CHROMIUM = process.env.LARNIVO_CHROMIUM || '/usr/bin/chromium';
 export const CHROMIUM_FLAGS = [
@@ -35,11 +30,35 @@ const TYPES = {
   '.ttf': 'font/ttf',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close }.
-export async function serve(root = siteDir) {
-  const base = resolve(root);
+// A press that comes this soon after a press that changed the screen is
+// ignored (one intention, one action): by the game (600 ms) and by the page
+// after its own buttons (web/app.js's BOUNCE_MS, the longer). A test that
+// means two presses waits it out, as a player would.
+const appSource = await readFile(join(repoRoot, 'web', 'app.js'), 'utf-8');
+export const BOUNCE_MS = Math.max(600, Number(/var BOUNCE_MS = (\d+);/.exec(appSource)?.[1] ?? 1000));
+export const settle = (page) => page.waitForTimeout(BOUNCE_MS + 150);
+
+// The site's file that the page downloads under `name` (module, wasm, face):
+// its hashed path, read from the script tag of index.html.
+export async function assetPath(name, root = siteDir) {
+  const html = await readFile(join(root, 'index.html'), 'utf-8');
+  const path = new RegExp(`data-${name}="([^"]+)"`).exec(html)?.[1];
+  if (!path) throw new Error(`index.html names no ${name}`);
+  return path;
+}
+
+// Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close,
+// setRoot, intercept }. `intercept(fn)` lets a test answer requests itself:
+// fn(path, body, req, res) returns true when it has answered. With
+// `encoded`, it serves as a web server should (README): the .br or .gz copy
+// beside a file when the browser takes it, hashed names cached for a year.
+export async function serve(root = siteDir, { encoded = false } = {}) {
+  let base = resolve(root);
+  let hook = null;
   const server = createServer(async (req, res) => {
     try {
       let path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -47,14 +66,32 @@ export async function serve(root = siteDir) {
       const file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error('outside the site');
       if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
-      res.writeHead(200, {
+      let body = await readFile(file);
+      if (hook && hook(path, body, req, res)) return;
+      const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
         'Cache-Control': 'no-store',
-      });
+      };
+      if (encoded) {
+        const accepts = String(req.headers['accept-encoding'] || '');
+        for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+          if (!accepts.includes(coding)) continue;
+          const copy = await readFile(file + ext).catch(() => null);
+          if (copy) {
+            body = copy;
+            headers['Content-Encoding'] = coding;
+            headers.Vary = 'Accept-Encoding';
+            break;
+          }
+        }
+        headers['Cache-Control'] = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/.test(file)
+          ? 'public, max-age=31536000, immutable' : 'no-cache';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
+      if (res.headersSent) return;
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found');
     }
@@ -66,20 +103,18 @@ export async function serve(root = siteDir) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}/`,
+    setRoot: (dir) => { base = resolve(dir); },
+    intercept: (fn) => { hook = fn; },
     close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
   };
 }
 
-// Debian's Chromium with a fresh profile folder, removed by close().
-export async function launch() {
+// Debian's Chromium with a fresh profile folder, removed by close(). The
+// site's service worker is kept out unless `serviceWorkers: 'allow'` is
+// given: the tests that route or cut requests need them to reach the network.
+export async function launch(options = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'larnivo-chromium-'));
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: CHROMIUM_FLAGS,
-    viewport: { width: 1440, height: 900 },
-    acceptDownloads: true,
-  });
+  const browser = await launchProfile(profile, options);
   return {
     context: browser,
     async close() {
@@ -89,6 +124,20 @@ export async function launch() {
   };
 }
 
+// Chromium on a profile folder that outlives it, as a tablet's browser keeps
+// its storage when its tab or the browser dies.
+export function launchProfile(profile, options = {}) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport: { width: 1440, height: 900 },
+    acceptDownloads: true,
+    serviceWorkers: 'block',
+    ...options,
+  });
+}
+
 // The same with a separate browser, for contexts of their own (touch).
 export async function launchBrowser() {
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
@@ -96,9 +145,11 @@ export async function launchBrowser() {
 }
 
 // Installed before the page's own script: keeps every payload the game hands
-// over (window.__payloads) and counts the events that reach the canvas.
+// over (window.__payloads) and every action it collects (window.__actions),
+// and counts the events that reach the canvas.
 export const RECORDER = () => {
   window.__payloads = [];
+  window.__actions = [];
   window.__canvasEvents = {};
   let ui;
   Object.defineProperty(window, '__viltaGameUi', {
@@ -109,6 +160,12 @@ export const RECORDER = () => {
       value.setState = (json) => {
         window.__payloads.push(JSON.parse(json));
         return setState(json);
+      };
+      const consumeAction = value.consumeAction;
+      value.consumeAction = () => {
+        const action = consumeAction();
+        if (action) window.__actions.push(action);
+        return action;
       };
       ui = value;
     },
@@ -128,11 +185,11 @@ export const RECORDER = () => {
 const recorded = new WeakSet();
 // A served site, a browser and one page with the game loaded, opened before
 // the file's tests and closed after them; `ready` receives all three.
-export function useGamePage(ready) {
+export function useGamePage(ready, options = {}) {
   let opened = {};
   before(async () => {
     const server = await serve();
-    const browser = await launch();
+    const browser = await launch(options);
     const page = await browser.context.newPage();
     await openGame(page, server.url);
     opened = { server, browser, page };
@@ -265,3 +322,60 @@ export const parseCsv = (text) => {
   const [header, ...rows] = records;
   return rows.map((row) => Object.fromEntries(header.map((name, i) => [name, row[i]])));
 };
+
+// axe-core's findings on the page as it is now, one line per rule broken:
+// "rule: the elements". The page's canvas region counts like the rest.
+const require = createRequire(import.meta.url);
+let axeSource = null;
+export async function axeViolations(page) {
+  if (!axeSource) axeSource = await readFile(require.resolve('axe-core/axe.min.js'), 'utf-8');
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+// Texts of the page that run out of their box: each visible text must lie
+// inside the nearest element that draws a box around it (status bar, board
+// box, message, button, dialog card, menu, prompts) and inside the window.
+export const spilledTexts = (page) => page.evaluate(() => {
+  const BOXES = '.hud, .block, .toast, .button, .modal-card, .menu-inner, .rotate-inner, .loading-inner, .storage-warning';
+  const faults = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const el = node.parentElement;
+    if (!node.textContent.trim() || !el || !el.checkVisibility({ visibilityProperty: true })) continue;
+    if (el.closest('[hidden], .visually-hidden, [inert]')) continue;
+    // Across, the text itself; down, its line boxes (the glyphs of a tight
+    // line height reach a little beyond them by design).
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const t = range.getBoundingClientRect();
+    const e = el.getBoundingClientRect();
+    const r = { left: t.left, right: t.right, top: Math.max(t.top, e.top), bottom: Math.min(t.bottom, e.bottom) };
+    const box = el.closest(BOXES);
+    const inside = (outer) => r.left >= outer.left - 1 && r.right <= outer.right + 1
+      && r.top >= outer.top - 1 && r.bottom <= outer.bottom + 1;
+    const name = `"${node.textContent.trim().slice(0, 30)}"`;
+    if (box && !inside(box.getBoundingClientRect())) faults.push(`${name} runs out of ${box.className}`);
+    const scroller = el.closest('.screen');
+    if (!scroller && !inside({ left: 0, top: 0, right: innerWidth, bottom: innerHeight })) faults.push(`${name} runs out of the window`);
+  }
+  return faults;
+});
+
+// The accessibility tree as Chromium gives it to screen readers: the
+// buttons with their names and pressed states, and the live regions.
+export async function accessibleButtons(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((n) => !n.ignored && ['button', 'ToggleButton', 'togglebutton'].includes(n.role?.value)).map((n) => ({
+      name: n.name?.value ?? '',
+      pressed: n.properties?.find((p) => p.name === 'pressed')?.value?.value ?? null,
+    }));
+  } finally {
+    await cdp.detach();
+  }
+}

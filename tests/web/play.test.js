@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hudNumber, lastPayload, legibilityFaults, openGame, overflowingBlocks, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload, settle,
+  assetPath, hudNumber, lastPayload, legibilityFaults, openGame, overflowingBlocks, parseCsv, readBoard, settle, storedRecords,
+  useGamePage, waitForPayload,
 } from './harness.js';
 
 const RIGHT = '맞았습니다.';
@@ -87,8 +88,8 @@ test('start from the page, answer six questions by clicking, see each message, g
 
   await page.click('#modal-primary');
   await waitForPayload(page, question(1, 2));
-  await settle(page);
   assert.equal(await page.locator('#modal').isVisible(), false);
+  await settle(page);
 });
 
 test('the page loads every file it names and draws with the face the game measures with', async () => {
@@ -128,6 +129,7 @@ test('back to the menu from the level-complete dialog ends the game as stopped',
   await waitForPayload(page, 'p.modalVisible && p.modalKicker === "ROUND CLEAR"', 5000);
   await page.click('#modal-secondary');
   await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
   assert.equal(await page.locator('#menu').isVisible(), true);
   assert.equal(await activeId(), 'start-button');
 
@@ -168,8 +170,10 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
   await corner();
   assert.equal((await lastPayload(page)).modalKicker, 'GUIDE');
   assert.deepEqual(await legibilityFaults(page, '#modal'), []);
+  await settle(page);
   await page.click('#modal-primary');
   await menuShown();
+  await settle(page);
 
   // The key goes to the game whichever of the page's buttons has the focus.
   await page.keyboard.press('i');
@@ -182,6 +186,7 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
   await guideShown();
   await page.keyboard.press('Space');
   await menuShown();
+  await settle(page);
 });
 
 test('Escape during play ends the game as stopped and the menu shows the count', async () => {
@@ -229,10 +234,13 @@ test('texts of a state are shown as text, never read as markup', async () => {
 
 test('a module that cannot be fetched is reported on the page', async () => {
   const other = await browser.context.newPage();
-  await other.route('**/larnivo.js', (route) => route.abort());
+  const module = await assetPath('module');
+  await other.route(`**/${module}`, (route) => route.abort());
   await other.goto(server.url);
-  const alert = other.getByRole('alert');
-  await alert.waitFor({ state: 'visible', timeout: 10000 });
-  assert.equal((await alert.textContent()).trim(), '게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.');
+  const alert = other.locator('#loading-alert');
+  await other.locator('#retry-button').waitFor({ state: 'visible', timeout: 10000 });
+  assert.equal(await alert.getAttribute('role'), 'alert');
+  assert.match(await alert.textContent(), /연결을 확인한 뒤 ‘다시 시도’를 눌러 주세요/);
+  assert.equal(await other.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
   await other.close();
 });

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  openGame, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload, settle,
+  openGame, parseCsv, readBoard, settle, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
 
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'

@@ -10,7 +10,7 @@ import { mkdir, readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import {
-  legibilityFaults, readBoard, repoRoot, storedRecords, useGamePage, waitForPayload,
+  legibilityFaults, readBoard, repoRoot, settle, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
 
 const require = createRequire(import.meta.url);
@@ -39,23 +39,22 @@ const readTable = (target) => target.$$eval('#records-table tbody tr', (rows) =>
 
 // Presses right after the view opens or closes are let go (a double tap's
 // second press), so a helper waits that moment out.
-const SETTLE_MS = 600;
-
 async function openRecords(target) {
   await target.locator('#records-button').click();
   await target.locator('#records-dialog[open]').waitFor();
-  await target.waitForTimeout(SETTLE_MS);
+  await settle(target);
 }
 
 async function closeRecords(target) {
   await target.locator('#records-close').click();
   await target.locator('#records-dialog').waitFor({ state: 'hidden' });
-  await target.waitForTimeout(SETTLE_MS);
+  await settle(target);
 }
 
 // One game: `answers` answers ('right' or 'wrong'), then Escape to the menu.
 async function playShort(answers) {
   await page.locator('#start-button').click();
+  await settle(page);
   for (let n = 1; n <= answers.length; n++) {
     await waitForPayload(page, `p.hudVisible && p.toastText === "" && p.leftLines[1] === "문항 ${n} / 6"`);
     const board = await readBoard(page);
@@ -65,6 +64,7 @@ async function playShort(answers) {
   }
   await page.keyboard.press('Escape');
   await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
 }
 
 async function screenshot(name) {
@@ -139,14 +139,14 @@ test('no key reaches the game while the view is open', async () => {
   payloads = await page.evaluate((n) => window.__payloads.slice(n), before);
   assert.ok(payloads.every((p) => p.menuVisible && !p.hudVisible), JSON.stringify(payloads));
   // Escape closes the view, and only the view.
-  await page.waitForTimeout(SETTLE_MS);
+  await settle(page);
   await openRecords(page);
   await page.keyboard.press('Escape');
   await page.locator('#records-dialog').waitFor({ state: 'hidden' });
   await page.waitForTimeout(200);
   assert.equal((await page.evaluate(() => window.__payloads[window.__payloads.length - 1])).menuVisible, true);
   assert.equal(await page.locator('#menu').isVisible(), true);
-  await page.waitForTimeout(SETTLE_MS);
+  await settle(page);
 });
 
 test('a double tap opens or closes the view once', async () => {
@@ -157,13 +157,13 @@ test('a double tap opens or closes the view once', async () => {
     document.getElementById('records-close').click();
   });
   assert.equal(await state(), true);
-  await page.waitForTimeout(SETTLE_MS);
+  await settle(page);
   await page.evaluate(() => {
     document.getElementById('records-close').click();
     document.getElementById('records-button').click();
   });
   assert.equal(await state(), false);
-  await page.waitForTimeout(SETTLE_MS);
+  await settle(page);
 });
 
 test('the dialog passes an accessibility audit', async () => {

@@ -8,21 +8,24 @@
 // The site comes from LARNIVO_WEB_SITE or build-web/site, as in the tests.
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
-import { launchBrowser, openGame, readBoard, repoRoot, serve, waitForPayload } from './harness.js';
+import { launchBrowser, openGame, readBoard, repoRoot, serve, settle, waitForPayload } from './harness.js';
 
 const out = resolve(process.argv[2] || join(repoRoot, 'build-web', 'screenshots'));
 const VIEWPORTS = [
   { name: 'desktop-1440x900', viewport: { width: 1440, height: 900 }, hasTouch: false },
   { name: 'tablet-1024x768', viewport: { width: 1024, height: 768 }, hasTouch: true },
   { name: 'tablet-820x1180', viewport: { width: 820, height: 1180 }, hasTouch: true },
+  { name: 'phone-844x390', viewport: { width: 844, height: 390 }, hasTouch: true },
+  // Held upright, a phone shows only the request to turn it.
+  { name: 'phone-390x844', viewport: { width: 390, height: 844 }, hasTouch: true, upright: true },
 ];
 
 await mkdir(out, { recursive: true });
 const server = await serve();
 const browser = await launchBrowser();
 try {
-  for (const { name, viewport, hasTouch } of VIEWPORTS) {
-    const context = await browser.newContext({ viewport, hasTouch });
+  for (const { name, viewport, hasTouch, upright } of VIEWPORTS) {
+    const context = await browser.newContext({ viewport, hasTouch, serviceWorkers: 'block' });
     const page = await context.newPage();
     const shot = async (what) => {
       await page.waitForTimeout(250);  // the message's fade-in
@@ -30,15 +33,25 @@ try {
       await page.screenshot({ path });
       console.log(path);
     };
+    if (upright) {
+      await page.goto(server.url);
+      await page.locator('#rotate').waitFor({ state: 'visible' });
+      await shot('rotate');
+      await context.close();
+      continue;
+    }
     await openGame(page, server.url);
     await page.evaluate(() => document.fonts.ready);
     await shot('menu');
     await page.locator('#guide-button').click();
     await waitForPayload(page, 'p.modalVisible');
     await shot('guide');
+    await settle(page);
     await page.locator('#modal-primary').click();
     await waitForPayload(page, 'p.menuVisible');
+    await settle(page);
     await page.locator('#start-button').click();
+    await settle(page);
     for (let n = 1; n <= 6; n++) {
       await waitForPayload(page, `p.hudVisible && p.toastText === "" && p.leftLines[1] === "문항 ${n} / 6"`, 5000);
       if (n === 1) await shot('play');

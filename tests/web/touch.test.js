@@ -3,7 +3,9 @@
 // browser would also make a mouse press of it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, settle, waitForPayload } from './harness.js';
+import {
+  BOUNCE_MS, hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, settle, waitForPayload,
+} from './harness.js';
 
 let server;
 let browser;
@@ -12,7 +14,9 @@ let page;
 before(async () => {
   server = await serve();
   browser = await launchBrowser();
-  const context = await browser.newContext({ hasTouch: true, viewport: { width: 1024, height: 768 } });
+  const context = await browser.newContext({
+    hasTouch: true, viewport: { width: 1024, height: 768 }, serviceWorkers: 'block',
+  });
   page = await context.newPage();
   await openGame(page, server.url);
 });
@@ -28,6 +32,7 @@ const resetCanvasEvents = () => page.evaluate(() => { window.__canvasEvents = {}
 test('the guide opens and closes by tap', async () => {
   await page.locator('#guide-button').tap();
   await waitForPayload(page, 'p.modalVisible && p.modalKicker === "GUIDE"');
+  await settle(page);
   await page.locator('#modal-primary').tap();
   await waitForPayload(page, 'p.menuVisible');
   await settle(page);
@@ -77,4 +82,43 @@ test('a tap beside the answers does nothing', async () => {
   const p = await lastPayload(page);
   assert.equal(p.toastText, '');
   assert.equal(p.leftLines[1], '문항 3 / 6');
+});
+
+// A double tap on a page button: the second tap lands where the first did,
+// then once more on the right answer, all within the bounce time. Neither
+// answers anything.
+async function doubleTap(selector, firstQuestion) {
+  const box = await page.locator(selector).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await page.touchscreen.tap(x, y);
+  await page.touchscreen.tap(x, y);
+  await waitForPayload(page, firstQuestion);
+  const board = await readBoard(page);
+  await page.touchscreen.tap(board.right.x, board.right.y);
+  await page.waitForTimeout(BOUNCE_MS + 300);
+  const p = await lastPayload(page);
+  assert.equal(p.toastText, '', 'the second tap answered');
+  assert.equal(p.leftLines[1], '문항 1 / 6');
+  // After the bounce time a tap answers again.
+  await page.touchscreen.tap(board.right.x, board.right.y);
+  assert.equal(hudNumber(await waitForPayload(page, 'p.toastText !== ""'), '점수'), 1);
+}
+
+test('a double tap on 다음 단계 goes on to the next level and answers nothing', async () => {
+  for (;;) {
+    const p = await waitForPayload(page, '(p.hudVisible && p.toastText === "") || (p.modalVisible && p.primaryAction === "next")', 5000);
+    if (p.modalVisible) break;
+    const board = await readBoard(page);
+    await page.touchscreen.tap(board.right.x, board.right.y);
+    await waitForPayload(page, 'p.toastText !== ""');
+  }
+  await doubleTap('#modal-primary', 'p.hudVisible && p.leftLines[0] === "단계 2" && p.leftLines[1] === "문항 1 / 6"');
+});
+
+test('a double tap on the start button starts one game and answers nothing', async () => {
+  await waitForPayload(page, 'p.toastText === ""', 5000);
+  await page.keyboard.press('Escape');
+  await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
+  await doubleTap('#start-button', 'p.hudVisible && p.leftLines[0] === "단계 1" && p.leftLines[1] === "문항 1 / 6"');
 });
