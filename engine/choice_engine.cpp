@@ -317,13 +317,13 @@ void ChoiceGame::_handle_choice(int option_index) {
     ++total_trials;
     if (right) {
         ++total_score;
-        session_logger->increment("correct_actions");
+        session_logger->increment(SessionCounter::CorrectActions);
         _set_feedback("correct", constants_.colors.SUCCESS);
     } else {
-        session_logger->increment("wrong_actions");
+        session_logger->increment(SessionCounter::WrongActions);
         _set_feedback("wrong", constants_.colors.ERROR);
     }
-    session_logger->set_metric("score", total_score);
+    session_logger->set_metric(SessionCounter::Score, total_score);
     state = GAME_STATES::FEEDBACK;
 }
 

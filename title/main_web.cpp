@@ -7,7 +7,8 @@
 //                               row is in the session file before the page
 //                               saves that file;
 //   larnivo_session_log_path()  the session file in the module's in-memory
-//                               file system, WEB_SESSION_LOG_FILE below.
+//                               file system: session_file_name() of the
+//                               game's key in WEB_SESSION_LOG_DIR below.
 // Every row is appended by a step that also changes the state shown on the
 // page (game complete, back to the menu), so a page that saves the session
 // file whenever setState brings a new state misses none; the closing call
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "../engine/web_dom_overlay.h"
+#include "../shared/session_row.h"
 #include "constants.h"
 #include "game.h"
 
@@ -30,7 +32,6 @@ namespace {
 
 // Where the session log lives in the module's file system.
 const char* const WEB_SESSION_LOG_DIR = "/session_logs";
-const char* const WEB_SESSION_LOG_FILE = "/session_logs/mirdal_59_antonym_sessions.csv";
 const char* const BUNDLE_ID = "mirdal_59";
 
 // The program's state between frames. The entry's stack is gone once the
@@ -114,7 +115,8 @@ EMSCRIPTEN_KEEPALIVE void larnivo_page_closing() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* larnivo_session_log_path() {
-    static std::string path = WEB_SESSION_LOG_FILE;
+    static std::string path =
+        std::string(WEB_SESSION_LOG_DIR) + "/" + session_file_name(Game::title_settings().session_name);
     if (web_run && web_run->game) path = web_run->game->session_logger->log_path();
     return path.c_str();
 }
