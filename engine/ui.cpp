@@ -6,27 +6,12 @@
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
+#include "../shared/text_lines.h"
 #include "platform_utils.h"
 
 namespace {
 
 constexpr Color kWhiteLayer{255, 255, 255};
-
-// Lines of `text` at each line feed; the feed that ends the text adds none.
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -114,7 +99,7 @@ void UIRenderer::draw_license(int scroll_offset) {
     const int h = constants.screen_height;
     const Palette& c = constants.colors;
     draw_text(screen, *font_large, lang.get_text("license_title"), c.BLACK, Anchor::Center, w / 2, 54);
-    const std::vector<std::string> lines = split_lines(lang.get_license_text());
+    const std::vector<std::string> lines = split_at_line_feeds(lang.get_license_text(), FinalLineFeed::EndsLastLine);
     const int step = guide_line_step();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int y = 110 + step * (static_cast<int>(i) - scroll_offset);
