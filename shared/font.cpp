@@ -10,8 +10,9 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+namespace {
 
 bool g_caching = true;
 
