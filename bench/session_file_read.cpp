@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                                                                       .count()) +
                        ".csv");
     {
-        std::string text = csv_record(SessionLogger::columns());
+        std::string text = csv_record(session_columns());
         LocalMicros start = 0;
         parse_local_time("2006-01-02T09:00:00", start);
         for (int i = 0; i < rows; ++i) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "../shared/keyboard_nav.h"
+#include "../shared/text_lines.h"
 #include "../shared/texts.h"
 
 namespace larnivo {
@@ -30,7 +31,7 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
       texts_(texts),
       log_(log),
       load_records_(std::move(load_records)) {
-    guide_lines_ = static_cast<int>(split_lines(texts_.get_license_text()).size());
+    guide_lines_ = static_cast<int>(split_at_line_feeds(texts_.get_license_text(), FinalLineFeed::EndsLastLine).size());
     s_.feedback_color = constants_.colors.SUCCESS;
 }
 
@@ -209,11 +210,11 @@ void GameFlow::answer(int option_index) {
     ++s_.total_trials;
     if (right) {
         ++s_.total_score;
-        log_.increment("correct_actions");
+        log_.increment(SessionCounter::CorrectActions);
     } else {
-        log_.increment("wrong_actions");
+        log_.increment(SessionCounter::WrongActions);
     }
-    log_.set_metric("score", s_.total_score);
+    log_.set_metric(SessionCounter::Score, s_.total_score);
     s_.feedback_text = texts_.get_text(right ? "correct" : "wrong");
     s_.feedback_color = right ? constants_.colors.SUCCESS : constants_.colors.ERROR;
     s_.feedback_timer = constants_.feedback_duration;

@@ -66,8 +66,6 @@ std::string fold_family_name(const std::string& name) {
 
 namespace {
 
-bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
-
 std::string lower_ascii(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;

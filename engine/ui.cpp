@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
-#include "../shared/texts.h"
+#include "../shared/text_lines.h"
 #include "resources.h"
 
 namespace larnivo {
@@ -111,7 +111,7 @@ void UIRenderer::draw_license(int scroll_offset) {
     const int h = constants.screen_height;
     const Palette& c = constants.colors;
     draw_text(screen, *font_large, lang.get_text("license_title"), c.BLACK, Anchor::Center, w / 2, 54);
-    const std::vector<std::string> lines = split_lines(lang.get_license_text());
+    const std::vector<std::string> lines = split_at_line_feeds(lang.get_license_text(), FinalLineFeed::EndsLastLine);
     const int step = guide_line_step();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int y = 110 + step * (static_cast<int>(i) - scroll_offset);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "../shared/json_writer.h"
+
 namespace larnivo {
 
 namespace {
@@ -115,39 +117,6 @@ StatePayload build_payload(const TextSource& texts, const std::string& state, co
 
 namespace {
 
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-void append_u_escape(std::string& out, std::uint32_t unit) {
-    static const char* hex = "0123456789abcdef";
-    out += "\\u";
-    out += hex[(unit >> 12) & 15];
-    out += hex[(unit >> 8) & 15];
-    out += hex[(unit >> 4) & 15];
-    out += hex[unit & 15];
-}
-
-void append_code_point(std::string& out, std::uint32_t cp) {
-    switch (cp) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        default: break;
-    }
-    if (cp >= 0x20 && cp <= 0x7E) {
-        out += static_cast<char>(cp);
-    } else if (cp <= 0xFFFF) {
-        append_u_escape(out, cp);
-    } else {
-        const std::uint32_t v = cp - 0x10000;
-        append_u_escape(out, 0xD800 + (v >> 10));
-        append_u_escape(out, 0xDC00 + (v & 0x3FF));
-    }
-}
-
 template <typename T>
 void append_array(std::string& out, const std::vector<T>& items, std::string (*encode)(const T&)) {
     out += '[';
@@ -178,73 +147,6 @@ std::string string_array(const std::vector<std::string>& items) {
 }
 
 }  // namespace
-
-std::string json_quote(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    const std::size_t n = utf8.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            append_code_point(out, c);
-            ++i;
-            continue;
-        }
-        // Well-formed sequences only (no overlong forms, no surrogates, at
-        // most U+10FFFF); each maximal ill-formed part is one U+FFFD.
-        std::size_t length = 0;
-        std::uint32_t cp = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            append_code_point(out, kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k < length; ++k) {
-            if (i + k >= n) break;
-            const auto d = static_cast<unsigned char>(utf8[i + k]);
-            const unsigned char first = k == 1 ? lo : 0x80;
-            const unsigned char last = k == 1 ? hi : 0xBF;
-            if (d < first || d > last) break;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (k < length) {
-            append_code_point(out, kReplacement);
-            i += k;
-            continue;
-        }
-        append_code_point(out, cp);
-        i += length;
-    }
-    out += '"';
-    return out;
-}
-
-std::string json_number(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
-}
 
 std::string encode_content_block(const ContentBlock& b) {
     std::string out = "{";

@@ -108,14 +108,7 @@ StatePayload build_payload(const TextSource& texts, const std::string& state, co
 // One line, ", " between members and elements, ": " after keys, nothing else
 // between tokens; ASCII only.
 
-// A JSON string literal for UTF-8 text: \" \\ \n \r \t \b \f, \u00xx for the
-// other control characters and DEL, \uxxxx (lowercase) for everything beyond
-// ASCII, a surrogate pair beyond U+FFFF. Each malformed UTF-8 sequence
-// becomes one U+FFFD.
-std::string json_quote(const std::string& utf8);
-// The shortest decimal that reads back as the same double (1.25, 1.15);
-// null for a value JSON cannot hold.
-std::string json_number(double value);
+// Strings and numbers are written by json_writer.h.
 std::string encode_content_block(const ContentBlock& block);
 std::string encode_state_payload(const StatePayload& payload);
 

@@ -12,8 +12,9 @@
 
 namespace larnivo {
 
-namespace {
 bool ensure_ttf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+namespace {
 
 bool g_caching = true;
 

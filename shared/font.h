@@ -33,6 +33,9 @@
 
 namespace larnivo {
 
+// Starts SDL_ttf unless it runs already; false when it cannot start.
+bool ensure_ttf();
+
 class Font {
 public:
     // Opens face `face_index` of the file at `path` (a .ttc collection holds

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -13,15 +14,20 @@ namespace larnivo {
 
 namespace {
 
+// Centres and offsets in 64 bits: centres of int rectangles lie within
+// about +-3.2e9, so offsets between them (up to about 6.4e9) and their
+// negations need more than int.
+using Coord = std::int64_t;
+
 struct Center {
-    int x;
-    int y;
+    Coord x;
+    Coord y;
 };
 
-Center _rect_center(const Rect& r) { return Center{r.centerx(), r.centery()}; }
+Center _rect_center(const Rect& r) { return Center{r.centerx64(), r.centery64()}; }
 
 // Whether an offset between centres lies strictly in the key's direction.
-bool _direction_matches(SDL_Keycode key, int dx, int dy) {
+bool _direction_matches(SDL_Keycode key, Coord dx, Coord dy) {
     switch (key) {
         case SDLK_LEFT: return dx < 0;
         case SDLK_RIGHT: return dx > 0;
@@ -32,7 +38,7 @@ bool _direction_matches(SDL_Keycode key, int dx, int dy) {
 }
 
 // Distance along the direction.
-int _primary_delta(SDL_Keycode key, int dx, int dy) {
+Coord _primary_delta(SDL_Keycode key, Coord dx, Coord dy) {
     switch (key) {
         case SDLK_LEFT: return -dx;
         case SDLK_RIGHT: return dx;
@@ -42,8 +48,8 @@ int _primary_delta(SDL_Keycode key, int dx, int dy) {
 }
 
 // Distance across the direction.
-int _secondary_delta(SDL_Keycode key, int dx, int dy) {
-    return (key == SDLK_LEFT || key == SDLK_RIGHT) ? std::abs(dy) : std::abs(dx);
+Coord _secondary_delta(SDL_Keycode key, Coord dx, Coord dy) {
+    return (key == SDLK_LEFT || key == SDLK_RIGHT) ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
 }
 
 bool is_horizontal(SDL_Keycode key) { return key == SDLK_LEFT || key == SDLK_RIGHT; }
@@ -59,12 +65,12 @@ int move_rect_focus(const std::vector<Rect>& rects, int current_index, SDL_Keyco
     const Center cur = _rect_center(rects[current_index]);
 
     bool found = false;
-    std::tuple<int, int, double, int> best{};
+    std::tuple<Coord, Coord, double, int> best{};
     for (int i = 0; i < count; ++i) {
         if (i == current_index) continue;
         const Center c = _rect_center(rects[i]);
-        const int dx = c.x - cur.x;
-        const int dy = c.y - cur.y;
+        const Coord dx = c.x - cur.x;
+        const Coord dy = c.y - cur.y;
         if (!_direction_matches(key, dx, dy)) continue;
         auto sort_key = std::make_tuple(_primary_delta(key, dx, dy), _secondary_delta(key, dx, dy),
                                         std::hypot(static_cast<double>(dx), static_cast<double>(dy)), i);
@@ -77,19 +83,20 @@ int move_rect_focus(const std::vector<Rect>& rects, int current_index, SDL_Keyco
 
     // Nothing lies that way: stay on the extreme line on the key's side,
     // choosing the rectangle closest across the direction.
-    int extreme = 0;
+    Coord extreme = 0;
     for (int i = 0; i < count; ++i) {
         const Center c = _rect_center(rects[i]);
-        const int v = is_horizontal(key) ? c.x : c.y;
+        const Coord v = is_horizontal(key) ? c.x : c.y;
         const bool smaller_side = key == SDLK_LEFT || key == SDLK_UP;
         if (i == 0 || (smaller_side ? v < extreme : v > extreme)) extreme = v;
     }
     int result = current_index;
-    int best_closeness = INT_MAX;
+    Coord best_closeness = INT64_MAX;
     for (int i = 0; i < count; ++i) {
         const Center c = _rect_center(rects[i]);
         if ((is_horizontal(key) ? c.x : c.y) != extreme) continue;
-        const int closeness = is_horizontal(key) ? std::abs(c.y - cur.y) : std::abs(c.x - cur.x);
+        const Coord across = is_horizontal(key) ? c.y - cur.y : c.x - cur.x;
+        const Coord closeness = across < 0 ? -across : across;
         if (closeness < best_closeness) {
             best_closeness = closeness;
             result = i;
@@ -99,7 +106,8 @@ int move_rect_focus(const std::vector<Rect>& rects, int current_index, SDL_Keyco
 }
 
 void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int padding, int width, int radius) {
-    const Rect ring = rect.inflate(2 * padding, 2 * padding);
+    const int grow = Rect::saturate(2 * std::int64_t{padding});
+    const Rect ring = rect.inflate(grow, grow);
     const int r = std::max(8, std::min({radius, ring.width / 2, ring.height / 2}));
     draw_rounded_outline(screen, ring, color, width, r);
 }

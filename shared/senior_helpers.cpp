@@ -1,11 +1,16 @@
 // Drawing helpers on SDL surfaces. Shapes are rasterised as horizontal spans
-// filled with SDL_FillRect: a rounded corner is a list of per-row insets
-// computed once per call from the circle, and rows with the same inset are
-// merged into one rectangle, so a panel costs a few dozen fills.
+// filled with SDL_FillRect: each row of a rounded corner gets its inset from
+// the circle, only rows the surface shows are visited, and rows with the
+// same inset are merged into one rectangle, so a panel costs a few dozen
+// fills whatever its size.
 #include "senior_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "text_lines.h"
+#include "utf8.h"
 
 namespace larnivo {
 
@@ -13,81 +18,71 @@ namespace {
 
 Uint32 map_color(const SDL_Surface* screen, Color c) { return SDL_MapRGB(screen->format, c.r, c.g, c.b); }
 
-void fill_span_rect(SDL_Surface* screen, int x, int y, int w, int h, Uint32 pixel) {
+// Geometry of the shapes in 64 bits: a rectangle's edges can lie beyond the
+// range of int (x + width), and SDL_FillRect's own clipping adds them in
+// int. Every span is cut to the surface's clip rectangle here first, so
+// what reaches SDL always lies inside the surface.
+using Coord = std::int64_t;
+
+void fill_span_rect(SDL_Surface* screen, Coord x, Coord y, Coord w, Coord h, Uint32 pixel) {
     if (w <= 0 || h <= 0) return;
-    SDL_Rect r{x, y, w, h};
+    const SDL_Rect& clip = screen->clip_rect;
+    const Coord x0 = std::max<Coord>(x, clip.x);
+    const Coord y0 = std::max<Coord>(y, clip.y);
+    const Coord x1 = std::min<Coord>(x + w, Coord{clip.x} + clip.w);
+    const Coord y1 = std::min<Coord>(y + h, Coord{clip.y} + clip.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     SDL_FillRect(screen, &r, pixel);
 }
 
-// Horizontal inset of each of the first `radius` rows of a corner: row k
-// (from the top of the shape) starts `insets[k]` pixels in from the side.
-// A pixel belongs to the corner when its centre lies within the circle of
-// the given radius about the corner centre (radius, radius) from the shape's
-// top-left; the same inset mirrors to the right side and to the bottom rows.
-// Integer test, doubled coordinates: (2r - 2m - 1)^2 + (2r - 2k - 1)^2 <= 4r^2.
-std::vector<int> corner_insets(int radius) {
-    std::vector<int> insets(radius > 0 ? radius : 0);
-    const long long limit = 4LL * radius * radius;
-    for (int k = 0; k < radius; ++k) {
-        const long long dy = 2LL * radius - 2LL * k - 1;
-        int m = 0;
-        while (m < radius) {
-            const long long dx = 2LL * radius - 2LL * m - 1;
-            if (dx * dx + dy * dy <= limit) break;
-            ++m;
-        }
-        insets[k] = m;
+// Largest t with t * t <= v (0 <= v < 2^62).
+Coord isqrt(Coord v) {
+    Coord t = static_cast<Coord>(std::sqrt(static_cast<double>(v)));
+    while (t > 0 && t * t > v) --t;
+    while ((t + 1) * (t + 1) <= v) ++t;
+    return t;
+}
+
+// Horizontal inset of row k (0 <= k < radius, from the top of the shape) of
+// a corner: row k starts that many pixels in from the side. A pixel belongs
+// to the corner when its centre lies within the circle of the given radius
+// about the corner centre (radius, radius) from the shape's top-left; the
+// same inset mirrors to the right side and to the bottom rows. In doubled
+// coordinates the inset is the smallest m with
+// (2r - 2m - 1)^2 + (2r - 2k - 1)^2 <= 4r^2, or r when there is none.
+Coord corner_inset(Coord radius, Coord k) {
+    const Coord dy = 2 * radius - 2 * k - 1;
+    const Coord t = isqrt(4 * radius * radius - dy * dy);  // the largest 2r - 2m - 1 that still fits
+    const Coord m = 2 * radius - 1 - t <= 0 ? 0 : (2 * radius - t) / 2;
+    return std::min(m, radius);
+}
+
+// The rows of a rounded rectangle of `height` rows and corner `radius`
+// (at most half the height): each row's inset from both sides.
+struct RoundedRows {
+    Coord height;
+    Coord radius;
+
+    Coord inset(Coord row) const {
+        if (row < radius) return corner_inset(radius, row);
+        if (height - 1 - row < radius) return corner_inset(radius, height - 1 - row);
+        return 0;
     }
-    return insets;
+    // A row after `row` up to which (exclusive) the inset stays that of
+    // `row` without asking: the straight sides span many rows at once.
+    Coord same_until(Coord row) const { return row >= radius && row < height - radius ? height - radius : row + 1; }
+};
+
+Coord clamp_radius(const Rect& rect, int radius) {
+    return std::max<Coord>(0, std::min<Coord>(radius, std::min(rect.width, rect.height) / 2));
 }
 
-int clamp_radius(const Rect& rect, int radius) {
-    return std::max(0, std::min(radius, std::min(rect.width, rect.height) / 2));
-}
-
-// Left and right inset of row `row` (0 = top) of a rounded rectangle.
-int row_inset(const std::vector<int>& insets, int height, int row) {
-    const int r = static_cast<int>(insets.size());
-    if (row < r) return insets[row];
-    const int from_bottom = height - 1 - row;
-    if (from_bottom < r) return insets[from_bottom];
-    return 0;
-}
-
-bool is_unicode_space(std::uint32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-           cp == 0x3000;
-}
-
-// Decodes one UTF-8 sequence at text[i]; sets `len` to its byte count.
-// A malformed byte decodes as itself (never white space) with length 1.
-std::uint32_t decode_utf8(const std::string& text, std::size_t i, std::size_t& len) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    len = 1;
-    if (b0 < 0x80) return b0;
-    int extra = 0;
-    std::uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + extra >= text.size()) return 0xFFFD;
-    for (int j = 1; j <= extra; ++j) {
-        const auto b = static_cast<unsigned char>(text[i + j]);
-        if ((b & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    len = static_cast<std::size_t>(extra) + 1;
-    return cp;
+// Rows [first, last) of a shape whose top is at `top`, cut to those the
+// surface can show.
+void visible_rows(const SDL_Surface* screen, Coord top, Coord height, Coord& first, Coord& last) {
+    first = std::max<Coord>(0, Coord{screen->clip_rect.y} - top);
+    last = std::min<Coord>(height, Coord{screen->clip_rect.y} + screen->clip_rect.h - top);
 }
 
 std::vector<std::string> split_words(const std::string& paragraph) {
@@ -95,9 +90,10 @@ std::vector<std::string> split_words(const std::string& paragraph) {
     std::string current;
     std::size_t i = 0;
     while (i < paragraph.size()) {
-        std::size_t len = 1;
-        const std::uint32_t cp = decode_utf8(paragraph, i, len);
-        if (is_unicode_space(cp)) {
+        // Ill-formed bytes are never white space and stay in their word as they are.
+        const Utf8Step step = decode_utf8(paragraph, i);
+        const std::size_t len = step.length;
+        if (is_unicode_white_space(step.code_point)) {
             if (!current.empty()) words.push_back(std::move(current));
             current.clear();
         } else {
@@ -127,63 +123,61 @@ void fill_screen(SDL_Surface* screen, Color color) { SDL_FillRect(screen, nullpt
 void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int radius) {
     if (rect.width <= 0 || rect.height <= 0) return;
     const Uint32 pixel = map_color(screen, color);
-    const int r = clamp_radius(rect, radius);
-    if (r == 0) {
-        fill_span_rect(screen, rect.x, rect.y, rect.width, rect.height, pixel);
-        return;
+    const RoundedRows rows{rect.height, clamp_radius(rect, radius)};
+    Coord row = 0, last = 0;
+    visible_rows(screen, rect.y, rect.height, row, last);
+    // Runs of rows with the same inset, each one fill.
+    while (row < last) {
+        const Coord inset = rows.inset(row);
+        Coord end = std::min(last, rows.same_until(row));
+        while (end < last && rows.inset(end) == inset) end = std::min(last, rows.same_until(end));
+        fill_span_rect(screen, rect.x + inset, rect.y + row, rect.width - 2 * inset, end - row, pixel);
+        row = end;
     }
-    const std::vector<int> insets = corner_insets(r);
-    // Corner rows, merged where consecutive rows share an inset.
-    int k = 0;
-    while (k < r) {
-        int end = k + 1;
-        while (end < r && insets[end] == insets[k]) ++end;
-        const int inset = insets[k];
-        const int w = rect.width - 2 * inset;
-        fill_span_rect(screen, rect.x + inset, rect.y + k, w, end - k, pixel);
-        fill_span_rect(screen, rect.x + inset, rect.bottom() - end, w, end - k, pixel);
-        k = end;
-    }
-    fill_span_rect(screen, rect.x, rect.y + r, rect.width, rect.height - 2 * r, pixel);
 }
 
 void draw_rounded_outline(SDL_Surface* screen, const Rect& rect, Color color, int width, int radius) {
     if (rect.width <= 0 || rect.height <= 0 || width <= 0) return;
     const Uint32 pixel = map_color(screen, color);
-    const int r = clamp_radius(rect, radius);
+    const Coord r = clamp_radius(rect, radius);
     // The band is the rounded rectangle minus the rectangle shrunk by `width`
     // on every side whose corners keep the same centres (radius r - width).
-    const Rect inner{rect.x + width, rect.y + width, rect.width - 2 * width, rect.height - 2 * width};
-    if (inner.width <= 0 || inner.height <= 0) {
-        fill_rounded_rect(screen, rect, color, r);
+    const Coord w = width;
+    const Coord inner_width = Coord{rect.width} - 2 * w;
+    const Coord inner_height = Coord{rect.height} - 2 * w;
+    if (inner_width <= 0 || inner_height <= 0) {
+        fill_rounded_rect(screen, rect, color, static_cast<int>(r));
         return;
     }
-    const int ri = std::max(0, r - width);
-    const std::vector<int> outer_insets = corner_insets(r);
-    const std::vector<int> inner_insets = corner_insets(ri);
-
-    // Rows above and below the inner rectangle: full outer spans.
-    for (int row = 0; row < width; ++row) {
-        const int inset = row_inset(outer_insets, rect.height, row);
-        fill_span_rect(screen, rect.x + inset, rect.y + row, rect.width - 2 * inset, 1, pixel);
-        const int brow = rect.height - 1 - row;
-        fill_span_rect(screen, rect.x + inset, rect.y + brow, rect.width - 2 * inset, 1, pixel);
-    }
-    // Rows beside the inner rectangle, merged where both insets repeat.
-    int row = width;
-    const int last = rect.height - width;  // exclusive
+    const RoundedRows outer{rect.height, r};
+    const RoundedRows inner{inner_height, std::max<Coord>(0, r - w)};
+    const Coord h = rect.height;
+    Coord row = 0, last = 0;
+    visible_rows(screen, rect.y, h, row, last);
     while (row < last) {
-        const int oi = row_inset(outer_insets, rect.height, row);
-        const int ii = row_inset(inner_insets, inner.height, row - width);
-        int end = row + 1;
-        while (end < last && row_inset(outer_insets, rect.height, end) == oi &&
-               row_inset(inner_insets, inner.height, end - width) == ii)
-            ++end;
-        const int left_start = rect.x + oi;
-        const int left_end = inner.x + ii;  // exclusive
+        const Coord oi = outer.inset(row);
+        if (row < w || row >= h - w) {
+            // Rows above and below the inner rectangle: full outer spans.
+            const Coord band_end = std::min(last, row < w ? w : h);
+            Coord end = std::min(band_end, outer.same_until(row));
+            while (end < band_end && outer.inset(end) == oi) end = std::min(band_end, outer.same_until(end));
+            fill_span_rect(screen, rect.x + oi, rect.y + row, rect.width - 2 * oi, end - row, pixel);
+            row = end;
+            continue;
+        }
+        // Rows beside the inner rectangle, merged where both insets repeat.
+        const Coord ii = inner.inset(row - w);
+        const Coord side_end = std::min(last, h - w);
+        auto next = [&](Coord at) {
+            return std::min({side_end, outer.same_until(at), inner.same_until(at - w) + w});
+        };
+        Coord end = next(row);
+        while (end < side_end && outer.inset(end) == oi && inner.inset(end - w) == ii) end = next(end);
+        const Coord left_start = rect.x + oi;
+        const Coord left_end = rect.x + w + ii;  // exclusive
         fill_span_rect(screen, left_start, rect.y + row, left_end - left_start, end - row, pixel);
-        const int right_start = inner.right() - ii;
-        const int right_end = rect.right() - oi;  // exclusive
+        const Coord right_start = rect.right64() - w - ii;
+        const Coord right_end = rect.right64() - oi;  // exclusive
         fill_span_rect(screen, right_start, rect.y + row, right_end - right_start, end - row, pixel);
         row = end;
     }
@@ -263,28 +257,23 @@ void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label
 
 std::vector<std::string> wrap_text(const std::string& text, const Font& font, int max_width) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', start);
-        const std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    for (const std::string& paragraph : split_at_line_feeds(text, FinalLineFeed::StartsEmptyLine)) {
         const std::vector<std::string> words = split_words(paragraph);
         if (words.empty()) {
             lines.emplace_back();
-        } else {
-            std::string line = words.front();
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                std::string candidate = line + " " + words[i];
-                if (font.measure(candidate) <= max_width) {
-                    line = std::move(candidate);
-                } else {
-                    lines.push_back(std::move(line));
-                    line = words[i];
-                }
-            }
-            lines.push_back(std::move(line));
+            continue;
         }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        std::string line = words.front();
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            std::string candidate = line + " " + words[i];
+            if (font.measure(candidate) <= max_width) {
+                line = std::move(candidate);
+            } else {
+                lines.push_back(std::move(line));
+                line = words[i];
+            }
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }

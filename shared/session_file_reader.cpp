@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr LocalMicros kMicrosPerSecond = 1000000;
 
 // The columns a row needs, by the names SessionLogger writes.
 enum Column { kGame, kStatus, kStartedAt, kEndedAt, kDuration, kLanguage, kCorrect, kWrong, kScore, kColumns };
@@ -34,7 +33,7 @@ struct Layout {
 
 // The layout of the game's own header, for a file whose header is lost.
 Layout default_layout() {
-    const std::vector<std::string>& names = SessionLogger::columns();
+    const std::vector<std::string>& names = session_columns();
     Layout layout;
     layout.fields = names.size();
     for (int c = 0; c < kColumns; ++c) {

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "local_clock.h"
+#include "session_row.h"
 #include "shared_session_logger.h"
 
 namespace larnivo {

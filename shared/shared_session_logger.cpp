@@ -3,25 +3,11 @@
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
+#include "durable_append.h"
+#include "session_row.h"
 
 namespace larnivo {
 
@@ -29,165 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr LocalMicros kMicrosPerSecond = 1000000;
-
-// Rounds toward minus infinity, so times before 1970 still cut their fraction
-// off toward the earlier second.
-LocalMicros floor_div(LocalMicros a, LocalMicros b) {
-    LocalMicros q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-// Paths are kept as UTF-8 text; on Windows they must reach the C runtime as
-// wide strings, which u8path takes care of.
 fs::path to_path(const std::string& utf8) { return fs::u8path(utf8); }
 std::string from_path(const fs::path& p) { return p.u8string(); }
-
-// Keeps a message on one line even when the row holds a quoted CR or LF.
-std::string one_line(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
-    }
-    return out;
-}
-
-std::string errno_text(int err) { return std::strerror(err); }
-
-// ---- the few file operations an append needs, per platform ----------------
-#ifdef _WIN32
-using FileOffset = long long;
-int file_create_new(const fs::path& p) {
-    return _wopen(p.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_EXCL | _O_BINARY,
-                  _S_IREAD | _S_IWRITE);
-}
-int file_open_existing(const fs::path& p) {
-    return _wopen(p.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
-}
-bool file_size(int fd, FileOffset& size) {
-    struct _stat64 st;
-    if (_fstat64(fd, &st) != 0) return false;
-    size = st.st_size;
-    return true;
-}
-long long file_write(int fd, const char* data, std::size_t n) {
-    unsigned chunk = n > 0x40000000u ? 0x40000000u : static_cast<unsigned>(n);
-    return _write(fd, data, chunk);
-}
-int file_sync(int fd) { return _commit(fd); }
-int file_truncate(int fd, FileOffset size) { return _chsize_s(fd, size) == 0 ? 0 : -1; }
-int file_close(int fd) { return _close(fd); }
-#else
-using FileOffset = off_t;
-int file_create_new(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-}
-int file_open_existing(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-}
-bool file_size(int fd, FileOffset& size) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    size = st.st_size;
-    return true;
-}
-long long file_write(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
-int file_sync(int fd) { return ::fsync(fd); }
-int file_truncate(int fd, FileOffset size) { return ::ftruncate(fd, size); }
-int file_close(int fd) { return ::close(fd); }
-#endif
-
-// Appends header (only if this call creates the file) and row as one write.
-// On failure nothing of this call stays behind when that can be helped: a
-// file this call created is removed again, and a partly written record is
-// cut back to the file's earlier size. `error` then says what went wrong.
-bool append_to_file(const fs::path& path, const std::string& header, const std::string& row,
-                    std::string& error) {
-    int fd = -1;
-    bool created = false;
-    // Creating exclusively tells, without a race, whether the file is new.
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        fd = file_create_new(path);
-        if (fd >= 0) {
-            created = true;
-            break;
-        }
-        if (errno != EEXIST) break;
-        fd = file_open_existing(path);
-        if (fd < 0 && errno != ENOENT) break;  // ENOENT: removed meanwhile, try again
-    }
-    if (fd < 0) {
-        error = "cannot open " + from_path(path) + " (" + errno_text(errno) + ")";
-        return false;
-    }
-
-    FileOffset original_size = 0;
-    if (!created && !file_size(fd, original_size)) {
-        error = "cannot read the size of " + from_path(path) + " (" + errno_text(errno) + ")";
-        file_close(fd);
-        return false;
-    }
-
-    const std::string text = created ? header + row : row;
-    std::size_t written = 0;
-    int write_errno = 0;
-    while (written < text.size()) {
-        long long n = file_write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            write_errno = errno;
-            break;
-        }
-        if (n == 0) {  // no progress: treat as a full device rather than spin
-            write_errno = ENOSPC;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (write_errno == 0 && file_sync(fd) != 0 && errno != EINVAL
-#ifdef ENOTSUP
-        && errno != ENOTSUP
-#endif
-    ) {
-        write_errno = errno;  // the data may never reach the disk
-    }
-    if (write_errno == 0) {
-        file_close(fd);
-        return true;
-    }
-
-    error = "cannot write " + from_path(path) + " (" + errno_text(write_errno) + ")";
-    if (created) {
-        file_close(fd);
-        std::error_code ec;
-        fs::remove(path, ec);  // a new file must not stay empty, or it would never get its header
-        if (ec) error += "; an incomplete new file remains there";
-    } else if (written > 0) {
-        if (file_truncate(fd, original_size) != 0) {
-            error += "; a partial record could not be removed from it";
-        }
-        file_close(fd);
-    } else {
-        file_close(fd);
-    }
-    return false;
-}
-
-// The per-user data directory, created by SDL; empty when there is none.
-std::string pref_dir(const std::string& game_key, std::string& error) {
-    char* p = SDL_GetPrefPath("Larnivo", game_key.c_str());
-    if (!p) {
-        error = std::string("no per-user data directory (") + SDL_GetError() + ")";
-        return {};
-    }
-    std::string dir = p;
-    SDL_free(p);
-    return dir;
-}
 
 std::string default_log_dir() {
     fs::path base;
@@ -204,95 +33,25 @@ std::string default_log_dir() {
     return from_path(dir.lexically_normal());
 }
 
+std::size_t slot(SessionCounter counter) { return static_cast<std::size_t>(counter); }
+
 }  // namespace
 
-// ---- time -------------------------------------------------------------------
-
-LocalMicros local_now() {
-    using namespace std::chrono;
-    const LocalMicros utc_us =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    const std::time_t secs = static_cast<std::time_t>(floor_div(utc_us, kMicrosPerSecond));
-    const LocalMicros frac = utc_us - static_cast<LocalMicros>(secs) * kMicrosPerSecond;
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &secs);
-    const std::time_t naive = _mkgmtime(&local);
-#else
-    localtime_r(&secs, &local);
-    const std::time_t naive = timegm(&local);
-#endif
-    return static_cast<LocalMicros>(naive) * kMicrosPerSecond + frac;
-}
-
-std::string format_local_seconds(LocalMicros t) {
-    const std::time_t secs = static_cast<std::time_t>(floor_div(t, kMicrosPerSecond));
-    std::tm tm{};
-#ifdef _WIN32
-    gmtime_s(&tm, &secs);
-#else
-    gmtime_r(&secs, &tm);
-#endif
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-// ---- CSV --------------------------------------------------------------------
-
-std::string csv_field(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
-std::string csv_record(const std::vector<std::string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
-        out += csv_field(fields[i]);
-    }
-    out += "\r\n";
-    return out;
-}
-
-// ---- SessionLogger ----------------------------------------------------------
-
-namespace {
-const char* const kCounters[] = {"levels_cleared", "correct_actions", "wrong_actions",
-                                 "hints_used",     "restarts",        "score"};
-}
-
-const std::vector<std::string>& SessionLogger::columns() {
-    static const std::vector<std::string> cols = {
-        "game",          "status",          "started_at",    "ended_at",
-        "duration_seconds", "language",     "levels_cleared", "correct_actions",
-        "wrong_actions", "hints_used",      "restarts",      "score"};
-    return cols;
-}
-
-SessionLogger::SessionLogger(std::string game_key, std::string log_dir, std::string fallback_dir,
-                             LocalClock clock)
+SessionLogger::SessionLogger(std::string game_key, std::string log_dir, std::string fallback_dir, LocalClock clock)
     : game_key_(std::move(game_key)),
       log_dir_(log_dir.empty() ? default_log_dir() : std::move(log_dir)),
       fallback_dir_(std::move(fallback_dir)),
       clock_(clock ? std::move(clock) : LocalClock(local_now)) {}
 
 std::string SessionLogger::log_path() const {
-    return from_path(to_path(log_dir_) / to_path(game_key_ + "_sessions.csv"));
+    return from_path(to_path(log_dir_) / to_path(session_file_name(game_key_)));
 }
 
 std::string SessionLogger::fallback_path() const {
     std::string error;
-    const std::string dir = fallback_dir_.empty() ? pref_dir(game_key_, error) : fallback_dir_;
+    const std::string dir = fallback_dir_.empty() ? per_user_data_dir("Larnivo", game_key_, error) : fallback_dir_;
     if (dir.empty()) return {};
-    return from_path(to_path(dir) / to_path(game_key_ + "_sessions.csv"));
+    return from_path(to_path(dir) / to_path(session_file_name(game_key_)));
 }
 
 void SessionLogger::start(const std::string& language) {
@@ -302,20 +61,19 @@ void SessionLogger::start(const std::string& language) {
     fs::create_directories(to_path(log_dir_), ec);
     active_ = true;
     started_at_ = clock_();
-    metrics_.clear();
-    for (const char* name : kCounters) metrics_[name] = 0;
+    metrics_.fill(0);
     metadata_.clear();
     metadata_["language"] = language;
 }
 
-void SessionLogger::increment(const std::string& key, int amount) {
+void SessionLogger::increment(SessionCounter counter, int amount) {
     if (!active_) return;
-    metrics_[key] += amount;
+    metrics_[slot(counter)] += amount;  // 64 bits: 2^32 calls of INT_MAX before it could overflow
 }
 
-void SessionLogger::set_metric(const std::string& key, int value) {
+void SessionLogger::set_metric(SessionCounter counter, int value) {
     if (!active_) return;
-    metrics_[key] = value;
+    metrics_[slot(counter)] = value;
 }
 
 void SessionLogger::set_metadata(const std::string& key, const std::string& value) {
@@ -323,72 +81,39 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
     metadata_[key] = value;
 }
 
-bool SessionLogger::append_row(const std::string& dir, const std::string& row, std::string& error) {
-    const fs::path d = to_path(dir);
-    std::error_code ec;
-    fs::create_directories(d, ec);
-    if (ec) {
-        error = "cannot create directory " + dir + " (" + ec.message() + ")";
-        return false;
-    }
-    const std::string header = csv_record(columns());
-    return append_to_file(d / to_path(game_key_ + "_sessions.csv"), header, row, error);
-}
-
 void SessionLogger::finish(const std::string& status) {
     if (!active_ || !started_at_) return;
     const LocalMicros started = *started_at_;
     const LocalMicros ended = clock_();
-    // Integer division truncates toward zero, as the duration column wants.
-    const LocalMicros duration = (ended - started) / kMicrosPerSecond;
 
+    SessionRow row;
+    row.game = game_key_;
+    row.status = status;
+    row.started_at = format_local_seconds(started);
+    row.ended_at = format_local_seconds(ended);
+    // Not clamped: a clock set back during the session gives a negative
+    // duration, which is what happened on that clock.
+    row.duration_seconds = whole_seconds_between(started, ended);
     auto language = metadata_.find("language");
-    std::vector<std::string> fields = {
-        game_key_,
-        status,
-        format_local_seconds(started),
-        format_local_seconds(ended),
-        std::to_string(duration),
-        language == metadata_.end() ? std::string("ko") : language->second,
-    };
-    for (const char* name : kCounters) {
-        auto it = metrics_.find(name);
-        fields.push_back(std::to_string(it == metrics_.end() ? 0 : it->second));
-    }
-    const std::string row = csv_record(fields);
+    row.language = language == metadata_.end() ? std::string("ko") : language->second;
+    row.levels_cleared = metrics_[slot(SessionCounter::LevelsCleared)];
+    row.correct_actions = metrics_[slot(SessionCounter::CorrectActions)];
+    row.wrong_actions = metrics_[slot(SessionCounter::WrongActions)];
+    row.hints_used = metrics_[slot(SessionCounter::HintsUsed)];
+    row.restarts = metrics_[slot(SessionCounter::Restarts)];
+    row.score = metrics_[slot(SessionCounter::Score)];
 
     active_ = false;
     started_at_.reset();
-    metrics_.clear();
+    metrics_.fill(0);
     metadata_.clear();
 
-    std::string error;
-    if (append_row(log_dir_, row, error)) {
-        last_written_path_ = log_path();
-        return;
-    }
-
-    // The primary location failed: keep the row in the fallback directory and
-    // say so once, so play can go on without losing the session.
-    std::string fallback_error;
-    std::string fallback = fallback_dir_.empty() ? pref_dir(game_key_, fallback_error) : fallback_dir_;
-    const std::string fallback_file =
-        fallback.empty() ? std::string()
-                         : from_path(to_path(fallback) / to_path(game_key_ + "_sessions.csv"));
-    if (!fallback.empty() && append_row(fallback, row, fallback_error)) {
-        last_written_path_ = fallback_file;
-        std::fprintf(stderr, "%s\n",
-                     one_line("session log: " + error + "; row written to " + fallback_file +
-                              " instead")
-                         .c_str());
-        return;
-    }
-    last_written_path_.clear();
-    std::string row_text = row.substr(0, row.size() - 2);  // without its CR LF
-    std::fprintf(stderr, "%s\n",
-                 one_line("session log: " + error + "; fallback failed too: " + fallback_error +
-                          "; row not saved: " + row_text)
-                     .c_str());
+    AppendTarget target;
+    target.dir = log_dir_;
+    target.fallback_dir = fallback_dir_;
+    target.file_name = session_file_name(game_key_);
+    target.app_part = game_key_;
+    last_written_path_ = append_record_with_fallback(target, session_header(), session_record(row));
 }
 
 }  // namespace larnivo

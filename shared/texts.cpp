@@ -2,21 +2,6 @@
 
 namespace larnivo {
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
-
 std::string fill_text(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& values) {
     std::string out;
     out.reserve(pattern.size() + 16);

@@ -7,9 +7,6 @@
 
 namespace larnivo {
 
-// Lines of `text` at each line feed; the feed that ends the text adds none.
-std::vector<std::string> split_lines(const std::string& text);
-
 // `pattern` with every "{name}" replaced by the value given for that name;
 // any other text, an unknown name included, stays as it is. Values are not
 // read again, so a value holding braces stays as given.

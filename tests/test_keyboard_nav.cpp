@@ -2,6 +2,8 @@
 // play screen.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "shared/keyboard_nav.h"
 
 using namespace larnivo;
@@ -60,6 +62,49 @@ TEST(MoveRectFocus, SameCentreFallbackGoesToTheLowerIndex) {
     const std::vector<Rect> rects = {{0, 0, 20, 20}, {0, 0, 20, 20}};
     EXPECT_EQ(move_rect_focus(rects, 1, SDLK_LEFT), 0);
     EXPECT_EQ(move_rect_focus(rects, 0, SDLK_LEFT), 0);
+}
+
+// Centres more than 2^31 apart: offsets and their negations need 64 bits,
+// or the focus moves the wrong way.
+TEST(MoveRectFocus, FarApartCentresMoveTheRightWay) {
+    const Rect left = Rect::centered(-2000000000, 0, 100, 100);
+    const Rect right = Rect::centered(2000000000, 0, 100, 100);
+    const Rect top = Rect::centered(0, -2000000000, 100, 100);
+    const Rect bottom = Rect::centered(0, 2000000000, 100, 100);
+    // Centres beyond the int range itself: x + width / 2 past INT_MAX or INT_MIN.
+    const Rect past_right{INT_MAX, 0, INT_MAX, 2};
+    const Rect past_left{INT_MIN, 0, 2, 2};
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        int from;
+        SDL_Keycode key;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"left from the left one stays", {left, right}, 0, SDLK_LEFT, 0},
+        {"right from the left one", {left, right}, 0, SDLK_RIGHT, 1},
+        {"left from the right one", {left, right}, 1, SDLK_LEFT, 0},
+        {"right from the right one stays", {left, right}, 1, SDLK_RIGHT, 1},
+        {"up from the top one stays", {top, bottom}, 0, SDLK_UP, 0},
+        {"down from the top one", {top, bottom}, 0, SDLK_DOWN, 1},
+        {"up from the bottom one", {top, bottom}, 1, SDLK_UP, 0},
+        {"down from the bottom one stays", {top, bottom}, 1, SDLK_DOWN, 1},
+        {"right to a centre past INT_MAX", {past_left, past_right}, 0, SDLK_RIGHT, 1},
+        {"left from a centre past INT_MAX", {past_left, past_right}, 1, SDLK_LEFT, 0},
+        {"left from the leftmost stays", {past_left, past_right}, 0, SDLK_LEFT, 0},
+        // Across the direction: 4e9 off is farther than 1e9 off.
+        {"least offset across wins",
+         {Rect::centered(0, 2000000000, 10, 10), Rect::centered(10, -2000000000, 10, 10),
+          Rect::centered(10, 1000000000, 10, 10)},
+         0, SDLK_RIGHT, 2},
+        // Equal along the direction: 1e9 across beats 4e9 across.
+        {"equal along, nearest across",
+         {Rect::centered(0, -2000000000, 10, 10), Rect::centered(0, 1000000000, 10, 10),
+          Rect::centered(-5, 2000000000, 10, 10)},
+         2, SDLK_RIGHT, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(move_rect_focus(c.rects, c.from, c.key), c.expected) << c.name;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/font_lookup.h"
+#include "shared/keyboard_nav.h"
 #include "support/pixel_support.h"
 
 using namespace larnivo;
@@ -137,6 +139,59 @@ TEST(RoundedShapes, OutlineCornerIsAQuarterRing) {
     EXPECT_LE(ring, 4);
 }
 
+// Rectangles near the int limits: their edges (x + width) lie beyond the int
+// range. Nothing may be written outside the surface, and what lies on it is
+// drawn where it belongs.
+TEST(RoundedShapes, RectanglesNearTheIntLimitsStayOnTheSurface) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        int radius;
+        int width;
+    };
+    const Case cases[] = {
+        {"everything", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 18, 4},
+        {"from the far right", {INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX}, 18, 4},
+        {"from the left edge to beyond", {2, 2, INT_MAX, INT_MAX}, 18, 4},
+        {"around the surface", {-1000000000, -1000000000, INT_MAX, INT_MAX}, 18, 4},
+        {"huge radius and width", {2, 2, INT_MAX, INT_MAX}, INT_MAX, INT_MAX / 2},
+        {"huge radius", {-1000000000, -1000000000, INT_MAX, INT_MAX}, INT_MAX, 4},
+        {"right edge past INT_MAX", {INT_MAX - 40, 0, 100, 30}, 10, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuardedSurface guarded(48, 32);
+        SDL_Surface* s = guarded.get();
+        fill(s, kBg);
+        fill_rounded_rect(s, c.rect, kFill, c.radius);
+        draw_rounded_outline(s, c.rect, kBorder, c.width, c.radius);
+        draw_panel(s, c.rect, kFill, kBorder, c.radius, c.width);
+        draw_rect_focus(s, c.rect, kInk, INT_MAX, c.width, c.radius);
+        draw_rect_focus(s, c.rect, kInk, 6, c.width, c.radius);
+        EXPECT_TRUE(guarded.intact());
+    }
+
+    // What shows is right: a rectangle starting at (2, 2) and running on past
+    // INT_MAX shows its top-left corner and the two sides along the surface.
+    GuardedSurface guarded(48, 32);
+    SDL_Surface* s = guarded.get();
+    fill(s, kBg);
+    draw_panel(s, Rect{2, 2, INT_MAX, INT_MAX}, kFill, kBorder, 8, 2);
+    EXPECT_EQ(pixel(s, 0, 20), kBg);
+    EXPECT_EQ(pixel(s, 2, 20), kBorder);
+    EXPECT_EQ(pixel(s, 3, 20), kBorder);
+    EXPECT_EQ(pixel(s, 4, 20), kFill);
+    EXPECT_EQ(pixel(s, 30, 2), kBorder);
+    EXPECT_EQ(pixel(s, 30, 4), kFill);
+    EXPECT_EQ(pixel(s, 2, 2), kBg);  // the rounded corner
+    EXPECT_EQ(pixel(s, 47, 31), kFill);
+    // A rectangle around the whole surface fills all of it.
+    fill_rounded_rect(s, Rect{-1000000000, -1000000000, INT_MAX, INT_MAX}, kInk, 18);
+    EXPECT_EQ(pixel(s, 0, 0), kInk);
+    EXPECT_EQ(pixel(s, 47, 31), kInk);
+    EXPECT_TRUE(guarded.intact());
+}
+
 TEST(SharedOperations, PanelDefaultsToTwoPixelFrameWithRadiusTwenty) {
     auto s = make_surface(400, 260);
     fill(s.get(), kBg);
@@ -261,6 +316,26 @@ TEST(Wrapping, FollowsParagraphsAndWhiteSpace) {
         {"가\u00a0나\u3000다\u2003라\u2028마\u2029바\u202f사\u205f아\u1680자\u0085차", {"가 나 다 라 마 바 사 아 자 차"}},
         // A zero-width space is not white space.
         {"가\u200b나", {"가\u200b나"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, font, wide), c.lines) << "text: " << c.text;
+}
+
+// Ill-formed UTF-8 is never white space, and every byte stays in its word:
+// an overlong form of a space (C0 A0) or of a line feed does not split.
+TEST(Wrapping, IllFormedBytesAreKeptAndNeverSplit) {
+    const Font& font = test_font(28);
+    const int wide = 5000;
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a\xC0\xA0" "b", {"a\xC0\xA0" "b"}},
+        {"a\xC0\x8A" "b c", {"a\xC0\x8A" "b c"}},
+        {"a\xE0\x80\xA0" "b", {"a\xE0\x80\xA0" "b"}},
+        {"\xE3\x80 x", {"\xE3\x80 x"}},         // ideographic space cut short
+        {"a \x80 b", {"a \x80 b"}},
+        {"x\xED\xA0\x80y", {"x\xED\xA0\x80y"}},  // an encoded surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, font, wide), c.lines) << "text: " << c.text;
 }

@@ -120,9 +120,9 @@ TEST(SessionFileReader, ReadsWhatTheLoggerWrites) {
     LocalMicros clock = at("2025-03-14T09:30:05") + 900000;
     SessionLogger logger(kKey, dir.string(), dir.string(), [&] { return clock; });
     logger.start("ko");
-    for (int i = 0; i < 7; ++i) logger.increment("correct_actions");
-    logger.increment("wrong_actions", 3);
-    logger.set_metric("score", 7);
+    for (int i = 0; i < 7; ++i) logger.increment(SessionCounter::CorrectActions);
+    logger.increment(SessionCounter::WrongActions, 3);
+    logger.set_metric(SessionCounter::Score, 7);
     clock += 65LL * 1000000;
     logger.finish("stopped");
     logger.start("ko");
@@ -146,7 +146,7 @@ TEST(SessionFileReader, ReadsWhatTheLoggerWrites) {
 TEST(SessionFileReader, ALargeFileIsReadWhole) {
     const fs::path dir = testing_support::make_temp_dir("reader-large");
     const fs::path path = dir / "sessions.csv";
-    std::string text = csv_record(SessionLogger::columns());
+    std::string text = csv_record(session_columns());
     const int kRows = 20000;
     for (int i = 0; i < kRows; ++i) {
         const std::string key = i % 10 == 9 ? "another_game" : kKey;

@@ -1,21 +1,18 @@
-// Session log: the exact bytes of the CSV file, the session lifecycle, and
-// where a row goes when its directory or file cannot take it.
+// Session log: the session lifecycle and the row it leaves in the file. The
+// row's form, the clock and the append have tests of their own.
 #include "shared/shared_session_logger.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <type_traits>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "shared/session_row.h"
+#include "support/temp_dir.h"
 
 using namespace larnivo;
 
@@ -24,59 +21,26 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kKey = "mirdal_59_antonym";
-const char* const kFile = "mirdal_59_antonym_sessions.csv";
+const std::string kFile = session_file_name(kKey);
 const std::string kHeader =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
     "wrong_actions,hints_used,restarts,score\r\n";
 
-// Local naive time as the logger counts it.
 LocalMicros at(int y, int mo, int d, int h, int mi, int s, int micros = 0) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return static_cast<LocalMicros>(timegm(&tm)) * 1000000 + micros;
+    return local_micros(y, mo, d, h, mi, s, micros);
 }
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// Counters are named: a counter given as text does not compile.
+template <typename Key, typename = void>
+struct CountsBy : std::false_type {};
+template <typename Key>
+struct CountsBy<Key, std::void_t<decltype(std::declval<SessionLogger&>().increment(std::declval<Key>()))>>
+    : std::true_type {};
+static_assert(CountsBy<SessionCounter>::value);
+static_assert(!CountsBy<const char*>::value && !CountsBy<std::string>::value && !CountsBy<int>::value);
 
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-std::size_t count_lines(const std::string& s) {
-    std::size_t n = 0;
-    for (char c : s) n += (c == '\n');
-    return n;
-}
-
-class SessionLoggerTest : public ::testing::Test {
+class SessionLoggerTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/larnivo-log-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec) && !it->is_symlink(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(root, ec);
-    }
-
     // A logger whose clock reads `now`.
     SessionLogger make(const fs::path& log_dir, const fs::path& fallback = {}) {
         return SessionLogger(kKey, log_dir.string(),
@@ -84,24 +48,6 @@ protected:
                              [this] { return now; });
     }
 
-    // A directory path that cannot be created, whoever runs the test: under a
-    // read-only parent for an ordinary user; root ignores permission bits, so
-    // there the path runs through a regular file instead.
-    fs::path uncreatable_dir(const std::string& name) {
-        if (geteuid() != 0) {
-            fs::path parent = root / (name + "-readonly");
-            fs::create_directory(parent);
-            fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec |
-                                        fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-            return parent / "session_logs";
-        }
-        fs::path file = root / (name + "-file");
-        write_file(file, "not a directory\n");
-        return file / "session_logs";
-    }
-
-    fs::path root;
     LocalMicros now = 0;
 };
 
@@ -114,25 +60,25 @@ TEST_F(SessionLoggerTest, WorkedExampleIsWrittenByteForByte) {
     int total = 0;
     for (int i = 0; i < 120; ++i) {
         if (i % 15 == 3 || i % 15 == 11) {
-            log.increment("wrong_actions");
+            log.increment(SessionCounter::WrongActions);
         } else {
-            log.increment("correct_actions");
+            log.increment(SessionCounter::CorrectActions);
             ++total;
         }
-        log.set_metric("score", total);
+        log.set_metric(SessionCounter::Score, total);
     }
     now = at(2025, 3, 14, 9, 41, 47);
     log.finish("completed");
 
     now = at(2025, 3, 14, 10, 2, 11);
     log.start();
-    for (int i = 0; i < 5; ++i) log.increment("correct_actions");
-    log.increment("wrong_actions", 2);
-    log.set_metric("score", 5);
+    for (int i = 0; i < 5; ++i) log.increment(SessionCounter::CorrectActions);
+    log.increment(SessionCounter::WrongActions, 2);
+    log.set_metric(SessionCounter::Score, 5);
     now = at(2025, 3, 14, 10, 3, 40);
     log.finish("stopped");
 
-    EXPECT_EQ(read_file(dir / kFile),
+    EXPECT_EQ(read_whole_file(dir / kFile),
               kHeader +
                   "mirdal_59_antonym,completed,2025-03-14T09:30:05,2025-03-14T09:41:47,702,ko,0,104,16,0,0,104\r\n"
                   "mirdal_59_antonym,stopped,2025-03-14T10:02:11,2025-03-14T10:03:40,89,ko,0,5,2,0,0,5\r\n");
@@ -164,56 +110,8 @@ TEST_F(SessionLoggerTest, TimesCutToSecondsAndDurationTruncatesTowardZero) {
         log.start();
         now = c.end;
         log.finish("stopped");
-        EXPECT_EQ(read_file(dir / kFile),
+        EXPECT_EQ(read_whole_file(dir / kFile),
                   kHeader + "mirdal_59_antonym,stopped," + c.row_tail + ",ko,0,0,0,0,0,0\r\n");
-    }
-}
-
-TEST_F(SessionLoggerTest, FormatCutsTheFractionEvenBefore1970) {
-    EXPECT_EQ(format_local_seconds(0), "1970-01-01T00:00:00");
-    EXPECT_EQ(format_local_seconds(999999), "1970-01-01T00:00:00");
-    EXPECT_EQ(format_local_seconds(-1), "1969-12-31T23:59:59");
-    EXPECT_EQ(format_local_seconds(at(2025, 12, 31, 23, 59, 59, 999999)), "2025-12-31T23:59:59");
-}
-
-TEST_F(SessionLoggerTest, LocalClockIsLocalTimeWithoutZone) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old ? old : "";
-    // Nine hours east of UTC, given in POSIX form so no zone database is needed.
-    setenv("TZ", "XST-9", 1);
-    tzset();
-    LocalMicros local = local_now();
-    std::time_t utc = std::time(nullptr);
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
-    tzset();
-    EXPECT_NEAR(static_cast<double>(local) / 1e6 - static_cast<double>(utc), 9 * 3600.0, 2.0);
-}
-
-TEST_F(SessionLoggerTest, HeaderOnlyWhenTheFileIsNew) {
-    const std::string row = "mirdal_59_antonym,stopped,2025-03-14T10:00:00,2025-03-14T10:00:01,1,ko,0,0,0,0,0,0\r\n";
-    struct Case {
-        const char* name;
-        bool exists;
-        std::string before;
-        std::string expected;
-    };
-    const std::string other = "a;b\nkept \"as\" is,\xEC\x95\x88\r\nno newline at end";
-    const Case cases[] = {
-        {"new", false, "", kHeader + row},
-        {"empty", true, "", row},
-        {"other", true, other, other + row},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::path dir = root / c.name;
-        fs::create_directories(dir);
-        if (c.exists) write_file(dir / kFile, c.before);
-        SessionLogger log = make(dir);
-        now = at(2025, 3, 14, 10, 0, 0);
-        log.start();
-        now += 1000000;
-        log.finish("stopped");
-        EXPECT_EQ(read_file(dir / kFile), c.expected);
     }
 }
 
@@ -226,8 +124,8 @@ TEST_F(SessionLoggerTest, CallsOutOfOrderAreIgnored) {
     EXPECT_FALSE(fs::exists(dir));
     EXPECT_EQ(log.last_written_path(), "");
 
-    log.increment("correct_actions", 7);
-    log.set_metric("score", 7);
+    log.increment(SessionCounter::CorrectActions, 7);
+    log.set_metric(SessionCounter::Score, 7);
     log.set_metadata("language", "en");
     log.start();
     EXPECT_TRUE(log.active());
@@ -235,11 +133,11 @@ TEST_F(SessionLoggerTest, CallsOutOfOrderAreIgnored) {
     EXPECT_FALSE(log.active());
     const std::string expected =
         kHeader + "mirdal_59_antonym,stopped,2025-03-14T10:00:00,2025-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n";
-    EXPECT_EQ(read_file(dir / kFile), expected);
+    EXPECT_EQ(read_whole_file(dir / kFile), expected);
 
     log.finish("completed");  // second finish
-    log.increment("correct_actions");
-    EXPECT_EQ(read_file(dir / kFile), expected);
+    log.increment(SessionCounter::CorrectActions);
+    EXPECT_EQ(read_whole_file(dir / kFile), expected);
 }
 
 TEST_F(SessionLoggerTest, SecondStartDiscardsTheRunningSession) {
@@ -247,14 +145,14 @@ TEST_F(SessionLoggerTest, SecondStartDiscardsTheRunningSession) {
     SessionLogger log = make(dir);
     now = at(2025, 3, 14, 10, 0, 0);
     log.start();
-    log.increment("correct_actions", 3);
-    log.set_metric("score", 3);
+    log.increment(SessionCounter::CorrectActions, 3);
+    log.set_metric(SessionCounter::Score, 3);
     now = at(2025, 3, 14, 10, 5, 0);
     log.start();
-    log.increment("wrong_actions");
+    log.increment(SessionCounter::WrongActions);
     now = at(2025, 3, 14, 10, 5, 30);
     log.finish("stopped");
-    EXPECT_EQ(read_file(dir / kFile),
+    EXPECT_EQ(read_whole_file(dir / kFile),
               kHeader + "mirdal_59_antonym,stopped,2025-03-14T10:05:00,2025-03-14T10:05:30,30,ko,0,0,1,0,0,0\r\n");
 }
 
@@ -263,31 +161,14 @@ TEST_F(SessionLoggerTest, OnlyTheSixCountersAndTheLanguageAreWritten) {
     SessionLogger log = make(dir);
     now = at(2025, 3, 14, 10, 0, 0);
     log.start("en");
-    log.increment("bonus", 9);
-    log.set_metric("levels_cleared", -2);
-    log.increment("hints_used", 4);
-    log.increment("restarts");
+    log.set_metric(SessionCounter::LevelsCleared, -2);
+    log.increment(SessionCounter::HintsUsed, 4);
+    log.increment(SessionCounter::Restarts);
     log.set_metadata("player", "kim");
     log.finish("paused, by \"user\"");
-    EXPECT_EQ(read_file(dir / kFile),
+    EXPECT_EQ(read_whole_file(dir / kFile),
               kHeader + "mirdal_59_antonym,\"paused, by \"\"user\"\"\",2025-03-14T10:00:00,"
                         "2025-03-14T10:00:00,0,en,-2,0,0,4,1,0\r\n");
-}
-
-TEST_F(SessionLoggerTest, CsvFieldQuotesOnlyWhenNeeded) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain", "plain"},
-        {"", ""},
-        {"\xEC\x95\x88\xEB\x85\x95 ko", "\xEC\x95\x88\xEB\x85\x95 ko"},
-        {"a,b", "\"a,b\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"\"", "\"\"\"\""},
-        {"cr\rhere", "\"cr\rhere\""},
-        {"lf\nhere", "\"lf\nhere\""},
-        {"crlf\r\n", "\"crlf\r\n\""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(csv_field(c.first), c.second) << c.first;
-    EXPECT_EQ(csv_record({"a", "b,c", ""}), "a,\"b,c\",\r\n");
 }
 
 TEST_F(SessionLoggerTest, LogDirectoryIsCreatedWithParentsOnEveryStart) {
@@ -301,9 +182,9 @@ TEST_F(SessionLoggerTest, LogDirectoryIsCreatedWithParentsOnEveryStart) {
     log.start();
     EXPECT_TRUE(fs::is_directory(dir));
     log.finish("completed");
-    std::string content = read_file(dir / kFile);
+    std::string content = read_whole_file(dir / kFile);
     EXPECT_EQ(content.rfind(kHeader, 0), 0u);
-    EXPECT_EQ(count_lines(content), 2u);
+    EXPECT_EQ(count_line_feeds(content), 2u);
     EXPECT_NE(content.find(",completed,"), std::string::npos);
 }
 
@@ -313,7 +194,7 @@ TEST_F(SessionLoggerTest, DirectoryRemovedDuringASessionIsCreatedAgain) {
     log.start();
     fs::remove_all(dir);
     log.finish("stopped");
-    EXPECT_EQ(count_lines(read_file(dir / kFile)), 2u);
+    EXPECT_EQ(count_line_feeds(read_whole_file(dir / kFile)), 2u);
     EXPECT_FALSE(fs::exists(root / "fallback"));
 }
 
@@ -329,116 +210,7 @@ TEST_F(SessionLoggerTest, DefaultLogDirIsBesideTheProgramAndAbsolute) {
     EXPECT_FALSE(log.active());
 }
 
-// ---- when the log directory or file cannot take the row --------------------
-
-struct SessionLoggerFallbackTest : SessionLoggerTest {
-    // The stopped game of the worked example (10:02:11 to 10:03:40, 5 right,
-    // 2 wrong); gives what finishing it printed on standard error.
-    std::string finish_stopped_game(SessionLogger& log) {
-        now = at(2025, 3, 14, 10, 2, 11);
-        log.start();
-        log.increment("correct_actions", 5);
-        log.increment("wrong_actions", 2);
-        log.set_metric("score", 5);
-        now = at(2025, 3, 14, 10, 3, 40);
-        testing::internal::CaptureStderr();
-        log.finish("stopped");
-        return testing::internal::GetCapturedStderr();
-    }
-};
-
-TEST_F(SessionLoggerFallbackTest, RowGoesToTheFallbackWithOneLineOnStderr) {
-    // Each case yields the log directory to use and the path that must stay as it was.
-    struct Case {
-        const char* name;
-        std::function<std::pair<fs::path, fs::path>()> prepare;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"directory cannot be created",
-         [this] {
-             fs::path dir = uncreatable_dir("mkdir");
-             return std::make_pair(dir, dir.parent_path());
-         },
-         "cannot create directory"},
-        {"file cannot be opened",
-         [this] {
-             fs::path dir = root / "open";
-             fs::create_directories(dir / kFile);  // the CSV path is a directory
-             return std::make_pair(dir, dir / kFile);
-         },
-         "cannot open"},
-        {"disk full",
-         [this] {
-             fs::path dir = root / "full";
-             fs::create_directories(dir);
-             fs::create_symlink("/dev/full", dir / kFile);
-             return std::make_pair(dir, dir);
-         },
-         "No space left on device"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "disk full" && !fs::exists("/dev/full")) continue;
-        auto [dir, untouched] = c.prepare();
-        auto snapshot = [](const fs::path& p) {
-            std::string s;
-            std::error_code ec;
-            if (fs::is_regular_file(p, ec)) return read_file(p);
-            for (auto& e : fs::recursive_directory_iterator(p, ec)) s += e.path().string() + "\n";
-            return s;
-        };
-        const std::string before = snapshot(untouched);
-        fs::path fallback = root / (std::string("fallback-") + c.name);
-
-        SessionLogger log = make(dir, fallback / "nested");
-        const std::string err = finish_stopped_game(log);
-
-        const fs::path landed = fallback / "nested" / kFile;
-        EXPECT_EQ(read_file(landed),
-                  kHeader + "mirdal_59_antonym,stopped,2025-03-14T10:02:11,2025-03-14T10:03:40,89,ko,0,5,2,0,0,5\r\n");
-        EXPECT_EQ(log.last_written_path(), landed.string());
-        EXPECT_EQ(count_lines(err), 1u) << err;
-        EXPECT_EQ(err.back(), '\n');
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
-        EXPECT_NE(err.find(landed.string()), std::string::npos) << err;
-        EXPECT_EQ(snapshot(untouched), before);
-        EXPECT_FALSE(log.active());
-
-        // The next row joins the same fallback file, without a second header.
-        log.start();
-        testing::internal::CaptureStderr();
-        log.finish("completed");
-        EXPECT_EQ(count_lines(testing::internal::GetCapturedStderr()), 1u);
-        EXPECT_EQ(count_lines(read_file(landed)), 3u);
-    }
-}
-
-TEST_F(SessionLoggerFallbackTest, BothFailingPutsTheRowOnStderr) {
-    fs::path dir = uncreatable_dir("primary");
-    fs::path fallback = root / "fallback-file";
-    write_file(fallback, "x");
-    SessionLogger log = make(dir, fallback / "deeper");
-    const std::string err = finish_stopped_game(log);
-
-    EXPECT_EQ(count_lines(err), 1u) << err;
-    EXPECT_NE(err.find("mirdal_59_antonym,stopped,2025-03-14T10:02:11,2025-03-14T10:03:40,89,ko,0,5,2,0,0,5"),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("not saved"), std::string::npos) << err;
-    EXPECT_EQ(log.last_written_path(), "");
-    EXPECT_EQ(read_file(fallback), "x");
-    EXPECT_FALSE(log.active());
-
-    // A row with a quoted line break still yields one line on stderr.
-    log.start();
-    testing::internal::CaptureStderr();
-    log.finish("two\nlines");
-    EXPECT_EQ(count_lines(testing::internal::GetCapturedStderr()), 1u);
-}
-
-TEST_F(SessionLoggerFallbackTest, DefaultFallbackIsThePerUserDataDirectory) {
+TEST_F(SessionLoggerTest, DefaultFallbackIsThePerUserDataDirectory) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     fs::path data_home = root / "xdg";
@@ -454,87 +226,39 @@ TEST_F(SessionLoggerFallbackTest, DefaultFallbackIsThePerUserDataDirectory) {
 
     const fs::path landed = data_home / "Larnivo" / kKey / kFile;
     EXPECT_EQ(log.last_written_path(), landed.string());
-    EXPECT_EQ(count_lines(read_file(landed)), 2u);
-    EXPECT_EQ(count_lines(err), 1u) << err;
+    EXPECT_EQ(count_line_feeds(read_whole_file(landed)), 2u);
+    EXPECT_EQ(count_line_feeds(err), 1u) << err;
 }
 
-// A write that stops part-way (the file size limit makes the kernel write
-// only part of the record) must not leave half a record behind.
-TEST_F(SessionLoggerFallbackTest, PartialWriteIsCutBackAndTheRowGoesToTheFallback) {
-    fs::path dir = root / "logs";
-    fs::create_directories(dir);
-    const std::string earlier = kHeader + std::string(1000, 'x') + "\r\n";
-    write_file(dir / kFile, earlier);
-
-    SessionLogger log = make(dir);
-    now = at(2025, 3, 14, 10, 0, 0);
-    log.start();
-
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = earlier.size() + 10;  // room for 10 bytes of the row only
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    testing::internal::CaptureStderr();
-    log.finish("stopped");
-    const std::string err = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-
-    EXPECT_EQ(read_file(dir / kFile), earlier);
-    const fs::path landed = root / "fallback" / kFile;
-    EXPECT_EQ(read_file(landed),
-              kHeader + "mirdal_59_antonym,stopped,2025-03-14T10:00:00,2025-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
-    EXPECT_EQ(log.last_written_path(), landed.string());
-    EXPECT_EQ(count_lines(err), 1u) << err;
-    EXPECT_NE(err.find((dir / kFile).string()), std::string::npos) << err;
-}
-
-// A new file whose first write fails is removed, so the next row that
-// creates it still starts with the header.
-TEST_F(SessionLoggerFallbackTest, NewFileThatCouldNotBeWrittenIsRemoved) {
-    fs::path dir = root / "logs";
-    fs::path fallback = root / "fallback";
-    fs::create_directories(fallback);
-    write_file(fallback / kFile, "");  // exists: takes the row without a header
-    SessionLogger log = make(dir, fallback);
-    now = at(2025, 3, 14, 10, 0, 0);
-    log.start();
-
-    // The limit applies to every file the process writes, the capture file of
-    // stderr included, so stderr goes to a pipe here.
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    int saved_stderr = dup(2);
-    dup2(pipe_fds[1], 2);
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = kHeader.size() + 10;  // the header fits, the row does not
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    log.finish("stopped");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    dup2(saved_stderr, 2);
-    close(saved_stderr);
-    close(pipe_fds[1]);
-    std::string err;
-    char buf[512];
-    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) err.append(buf, n);
-    close(pipe_fds[0]);
-
-    EXPECT_FALSE(fs::exists(dir / kFile));
-    EXPECT_EQ(read_file(fallback / kFile),
-              "mirdal_59_antonym,stopped,2025-03-14T10:00:00,2025-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n");
-    EXPECT_EQ(log.last_written_path(), (fallback / kFile).string());
-    EXPECT_EQ(count_lines(err), 1u) << err;
-
-    log.start();
-    log.finish("stopped");
-    EXPECT_EQ(read_file(dir / kFile).rfind(kHeader, 0), 0u);
-    EXPECT_EQ(count_lines(read_file(dir / kFile)), 2u);
+// The duration is exact whatever the clock gives: start and end at the
+// ends of the 64-bit range are some 584,000 years apart, beyond what a
+// plain difference of microseconds can hold.
+TEST_F(SessionLoggerTest, DurationOfExtremeClockValuesDoesNotOverflow) {
+    struct Case {
+        LocalMicros start, end;
+        const char* duration;
+    };
+    const Case cases[] = {
+        {LLONG_MIN, LLONG_MAX, "18446744073709"},
+        {LLONG_MAX, LLONG_MIN, "-18446744073709"},
+        {LLONG_MIN, 0, "9223372036854"},
+        {0, LLONG_MIN, "-9223372036854"},
+        {LLONG_MAX, LLONG_MAX, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        fs::path dir = root / std::to_string(&c - cases);
+        SessionLogger log = make(dir);
+        now = c.start;
+        log.start();
+        now = c.end;
+        log.finish("stopped");
+        const std::string text = read_whole_file(dir / kFile);
+        EXPECT_NE(text.find("," + format_local_seconds(c.start) + "," + format_local_seconds(c.end) + "," +
+                            c.duration + ",ko,"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

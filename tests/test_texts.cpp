@@ -1,4 +1,4 @@
-// The small text helpers: lines of a text and names filled into a text.
+// Names filled into a text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,10 +23,4 @@ TEST(Texts, FillReplacesKnownNamesOnly) {
         {"{", "{"},
     };
     for (const Case& c : cases) EXPECT_EQ(fill_text(c.pattern, values), c.want) << c.pattern;
-}
-
-TEST(Texts, SplitLinesDropsOnlyTheLastFeed) {
-    EXPECT_EQ(split_lines("a\nb\n"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(split_lines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_TRUE(split_lines("").empty());
 }

@@ -182,49 +182,6 @@ int pixels_other_than(SDL_Surface* s, Color c) {
 
 // --- JSON text ----------------------------------------------------------------------
 
-TEST(WebJsonText, StringsAreAsciiWithTheShortEscapesAndLowercaseHex) {
-    struct Case {
-        std::string in, out;
-    };
-    const std::vector<Case> cases = {
-        {"", R"("")"},
-        {"plain / text ~", R"("plain / text ~")"},
-        {"say \"hi\" \\ there", R"("say \"hi\" \\ there")"},
-        {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
-        {std::string("a\0b", 3), R"("a\u0000b")"},
-        {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
-        {"단계", R"("\ub2e8\uacc4")"},
-        {"é©", R"("\u00e9\u00a9")"},
-        {"\xef\xbf\xbd", R"("\ufffd")"},                    // U+FFFD itself
-        {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},          // U+1F600, a surrogate pair
-        {"\xf4\x8f\xbf\xbf", R"("\udbff\udfff")"},          // U+10FFFF, the last code point
-        {"\x80", R"("\ufffd")"},                            // lone continuation byte
-        {"a\xe2\x82", R"("a\ufffd")"},                      // sequence cut short at the end
-        {"\xe2\x82x", R"("\ufffdx")"},                      // cut short before ASCII
-        {"\xc0\xaf", R"("\ufffd\ufffd")"},                  // overlong form of '/'
-        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},        // an encoded surrogate
-        {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // beyond U+10FFFF
-        {"\xff\xfe", R"("\ufffd\ufffd")"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(json_quote(c.in), c.out) << c.out;
-}
-
-TEST(WebJsonText, NumbersAreTheShortestThatReadBack) {
-    struct Case {
-        double in;
-        std::string out;
-    };
-    const std::vector<Case> cases = {
-        {1.25, "1.25"}, {1.15, "1.15"}, {0.1, "0.1"}, {1.0, "1"}, {-2.5, "-2.5"},
-        {1.0 / 3, "0.3333333333333333"}, {1e21, "1e+21"}, {5e-324, "5e-324"},
-        {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(json_number(c.in), c.out) << c.out;
-    // Shortest round trip, not merely a round trip.
-    EXPECT_EQ(std::strtod(json_number(0.3).c_str(), nullptr), 0.3);
-    EXPECT_EQ(json_number(0.3), "0.3");
-}
-
 TEST(WebJsonText, PaletteColoursBecomeLowercaseHex) {
     EXPECT_EQ(css_color(COLORS.BLACK), "#30323e");
     EXPECT_EQ(css_color(Color{0, 10, 255}), "#000aff");

@@ -149,4 +149,45 @@ inline int panel_mismatches(const SDL_Surface* s, const Rect& rect, int radius, 
     return failures;
 }
 
+// A surface whose pixels lie inside a larger buffer: rows of canary bytes
+// above and below, and canary bytes after each row (the pitch is wider than
+// the row). A drawing call that writes outside the surface changes a
+// canary; intact() tells.
+class GuardedSurface {
+public:
+    static constexpr int kGuardRows = 8;
+    static constexpr int kGuardBytes = 64;
+    static constexpr Uint8 kCanary = 0xA5;
+
+    GuardedSurface(int w, int h)
+        : pitch_(w * 4 + kGuardBytes), buffer_(static_cast<std::size_t>(pitch_) * (h + 2 * kGuardRows), kCanary) {
+        surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data() + pitch_ * kGuardRows, w, h, 32, pitch_,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) ADD_FAILURE() << "SDL_CreateRGBSurfaceWithFormatFrom: " << SDL_GetError();
+        w_ = w;
+        h_ = h;
+    }
+    SDL_Surface* get() const { return surface_.get(); }
+
+    // Whether every byte outside the surface's own pixels is still a canary.
+    bool intact() const {
+        for (std::size_t i = 0; i < buffer_.size(); ++i) {
+            const std::size_t row = i / pitch_;
+            const std::size_t col = i % pitch_;
+            const bool inside = row >= static_cast<std::size_t>(kGuardRows) &&
+                                row < static_cast<std::size_t>(kGuardRows + h_) &&
+                                col < static_cast<std::size_t>(w_) * 4;
+            if (!inside && buffer_[i] != kCanary) return false;
+        }
+        return true;
+    }
+
+private:
+    int pitch_;
+    std::vector<Uint8> buffer_;
+    SurfacePtr surface_;
+    int w_ = 0;
+    int h_ = 0;
+};
+
 }  // namespace pixel_support

@@ -14,6 +14,7 @@
 
 #include "engine/scripted_play.h"
 #include "title/constants.h"
+#include "shared/session_row.h"
 #include "title/game.h"
 
 using namespace larnivo;
@@ -141,7 +142,7 @@ struct HeadlessGame {
         std::filesystem::remove_all(log_dir, ec);
     }
 
-    std::filesystem::path csv() const { return log_dir / "mirdal_59_antonym_sessions.csv"; }
+    std::filesystem::path csv() const { return log_dir / session_file_name(Game::title_settings().session_name); }
     // Data rows written so far (header excluded).
     std::vector<std::string> rows() const {
         if (!std::filesystem::exists(csv())) return {};

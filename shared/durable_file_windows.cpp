@@ -1,0 +1,60 @@
+// Durable appends on Windows, through the C runtime's descriptors: paths as
+// wide strings, binary mode so that CR LF stays as it is written, and
+// _commit (FlushFileBuffers underneath) before the file is closed.
+#include "durable_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace larnivo {
+
+namespace durable_file {
+
+namespace {
+int opened(int fd, Handle& handle) {
+    if (fd < 0) return errno;
+    handle = fd;
+    return 0;
+}
+}  // namespace
+
+int create_new(const std::filesystem::path& path, Handle& handle) {
+    return opened(_wopen(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                         _S_IREAD | _S_IWRITE),
+                  handle);
+}
+
+int open_existing(const std::filesystem::path& path, Handle& handle) {
+    return opened(_wopen(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT), handle);
+}
+
+int size_of(Handle handle, std::int64_t& size) {
+    struct _stat64 st;
+    if (_fstat64(handle, &st) != 0) return errno;
+    size = static_cast<std::int64_t>(st.st_size);
+    return 0;
+}
+
+int write_some(Handle handle, const char* data, std::size_t length, std::size_t& written) {
+    written = 0;
+    // _write takes an unsigned count; a row is far smaller than 1 GB anyway.
+    const unsigned chunk = length > 0x40000000u ? 0x40000000u : static_cast<unsigned>(length);
+    const int n = _write(handle, data, chunk);
+    if (n < 0) return errno;
+    written = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int sync(Handle handle) { return _commit(handle) == 0 ? 0 : errno; }
+
+int truncate_to(Handle handle, std::int64_t size) { return _chsize_s(handle, size); }
+
+void close(Handle handle) { _close(handle); }
+
+}  // namespace durable_file
+
+}  // namespace larnivo
