@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records fuzz-records screenshots clean
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records fuzz-records screenshots soak clean
 
 all: build
 
@@ -34,6 +34,18 @@ test-asan:
 	  -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+# The soak, long, under AddressSanitizer and UBSan: random keys, presses,
+# fingers, wheel, resizes, page actions, quits and new games, then the
+# session file checked. SOAK_SEED replays a run; the seed is printed.
+SOAK_EVENTS ?= 200000
+SOAK_SEED ?=
+soak:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLARNIVO_SANITIZE=ON \
+	  -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target larnivo_soak
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+	  $(ASAN_BUILD)/larnivo_soak --events $(SOAK_EVENTS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 test-window: build
 	tests/window/run $(BUILD)/larnivo

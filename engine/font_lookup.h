@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "../shared/font.h"
+#include "platform.h"
 
 // "assets", "fonts" and "malgun.ttf" joined with the platform's separator.
 extern const std::string FONT_RELATIVE_PATH;
 
 namespace font_lookup {
-
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
 
 // `dir` and `relative` joined with exactly one separator between them.
 std::string join_path(const std::string& dir, const std::string& relative);
@@ -39,19 +34,21 @@ std::optional<std::string> find_font_file(const std::string& base_dir);
 // dropped: "Noto Sans CJK KR" -> "notosanscjkkr".
 std::string fold_family_name(const std::string& name);
 
-struct FaceLocation {
-    std::string path;
-    long index = 0;  // face index inside a collection (.ttc)
-};
+using ::FaceLocation;
 
 // The regular (upright, not bold) face of the installed family whose folded
-// name equals `family` (folded as well), from the platform's font catalogue.
+// name equals `family` (folded as well), from the platform's font catalogue
+// (fontconfig on Linux, the font folders on Windows and macOS).
 std::optional<FaceLocation> find_installed_face(const std::string& family);
 
 // The same search by reading the faces of the font files in `dirs` (and one
 // level of subdirectories): the catalogue used where no font configuration
 // service exists (Windows, macOS).
 std::optional<FaceLocation> scan_font_directories(const std::vector<std::string>& dirs, const std::string& family);
+// The same, read once per family for the run: the installed fonts do not
+// change while the program runs, and every font size asks.
+std::optional<FaceLocation> scan_font_directories_once(const std::vector<std::string>& dirs,
+                                                       const std::string& family);
 
 // The face compiled into the program; true when this build has one.
 bool has_default_font();

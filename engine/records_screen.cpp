@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
-#include "platform_utils.h"
+#include "resources.h"
 
 namespace {
 

@@ -26,6 +26,10 @@ struct SessionBar {
     std::int64_t given = 0;  // answers given: right + wrong
     LocalDate date;          // the day it was played (its start)
     bool ended_early = false;
+
+    bool operator==(const SessionBar& o) const {
+        return right == o.right && given == o.given && date == o.date && ended_early == o.ended_early;
+    }
 };
 
 // Sessions that started within one week, Monday 00:00 to the next Monday.
@@ -39,6 +43,10 @@ struct WeekSummary {
     std::int64_t minutes() const { return (seconds + 30) / 60; }
     // Share of right answers in percent, rounded half up; -1 without answers.
     int percent_right() const;
+
+    bool operator==(const WeekSummary& o) const {
+        return games == o.games && seconds == o.seconds && right == o.right && given == o.given;
+    }
 };
 
 struct RecordsModel {
@@ -51,6 +59,12 @@ struct RecordsModel {
 
     static constexpr std::size_t kMaxBars = 30;
     bool empty() const { return sessions == 0; }
+
+    bool operator==(const RecordsModel& o) const {
+        return bars == o.bars && this_week == o.this_week && last_week == o.last_week && sessions == o.sessions &&
+               damaged_rows == o.damaged_rows && unreadable == o.unreadable;
+    }
+    bool operator!=(const RecordsModel& o) const { return !(*this == o); }
 };
 
 // `now` is the local time the view is made at: it decides which week is

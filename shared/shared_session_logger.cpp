@@ -286,6 +286,13 @@ std::string SessionLogger::log_path() const {
     return from_path(to_path(log_dir_) / to_path(game_key_ + "_sessions.csv"));
 }
 
+std::string SessionLogger::fallback_path() const {
+    std::string error;
+    const std::string dir = fallback_dir_.empty() ? pref_dir(game_key_, error) : fallback_dir_;
+    if (dir.empty()) return {};
+    return from_path(to_path(dir) / to_path(game_key_ + "_sessions.csv"));
+}
+
 void SessionLogger::start(const std::string& language) {
     // A failure here is not reported: finish() tries again and reports there,
     // where it also knows where the row went instead.

@@ -46,6 +46,11 @@ public:
     bool active() const { return active_; }
     const std::string& log_dir() const { return log_dir_; }
     std::string log_path() const;  // the file in log_dir
+    // The file in the fallback directory (the per-user one when none was
+    // given); empty when there is none.
+    std::string fallback_path() const;
+    // The logger's clock, read now.
+    LocalMicros now() const { return clock_(); }
     // Where the last row actually went (log_path() or the fallback file).
     const std::string& last_written_path() const { return last_written_path_; }
 

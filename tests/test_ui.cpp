@@ -11,7 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/platform_utils.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
 #include "title/constants.h"
@@ -119,12 +120,22 @@ TEST_P(ScreenTest, MenuShowsExactlyTheFiveLines) {
         expect_line(box, lines[i].color, c.BACKGROUND, lines[i].other, lines[i].text);
         boxes.push_back(box);
     }
+    // The way into the records, a button of its own clear of the five lines.
+    const Rect button = menu_records_button(title_constants_for({sc.width, sc.height}));
+    for (const Rect& box : boxes) {
+        EXPECT_FALSE(box.right() > button.x && box.x < button.right() && box.bottom() > button.y &&
+                     box.y < button.bottom()) << "the button stays clear of the menu's lines";
+    }
+    boxes.push_back(button);
     EXPECT_EQ(ink_outside(surface.get(), boxes, c.BACKGROUND), 0);
 
+    // Exactly the five lines as they always were, and the button.
     auto want = expected(c.BACKGROUND);
     for (int i = 0; i < 5; ++i)
         draw_text(want.get(), lines[i].font, lines[i].text, lines[i].color, Anchor::Center, cx, sc.menu_y[i]);
+    draw_button(want.get(), button, "R: 기록 보기", *ui->font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);
     EXPECT_TRUE(same_pixels(surface.get(), want.get()));
+    EXPECT_GE(button.height, 44) << "a fingertip's size";
 }
 
 TEST_P(ScreenTest, StatusBarFrameAndLines) {
