@@ -186,7 +186,8 @@ void RecordsScreen::draw_chart(SDL_Surface* screen, const RecordsModel& model, c
             fill_rect(screen, filled, early_bar_colour());
             draw_hatched(screen, filled);
             // The label above the track: on one line when the slot is wide
-            // enough, else one character under the other.
+            // enough, else one character under the other (the band above
+            // the tracks holds two lines: "중단" and its like).
             if (font_small_->measure(stopped) <= track.width + 8) {
                 draw_text(screen, *font_small_, stopped, c.BLACK, Anchor::MidTop, track.centerx(), l.label_top + ls);
             } else {

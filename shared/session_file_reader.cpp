@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A session row takes about 90 bytes, so this is some 350,000 sessions: a
+// larger file is not the game's, and reading it whole could stall the screen.
+constexpr std::streamoff kMaxFileBytes = 32LL * 1024 * 1024;
 
 // The columns a row needs, by the names SessionLogger writes.
 enum Column { kGame, kStatus, kStartedAt, kEndedAt, kDuration, kLanguage, kCorrect, kWrong, kScore, kColumns };
@@ -315,6 +318,11 @@ SessionFileContents read_session_file(const std::string& path, const std::string
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
+    if (size > kMaxFileBytes) {
+        result.status = SessionFileStatus::Unreadable;
+        result.error = path + ": " + std::to_string(size) + " bytes, too large for a session file";
+        return result;
+    }
     if (size > 0) {
         text.resize(static_cast<std::size_t>(size));
         in.read(text.data(), size);

@@ -49,7 +49,7 @@ struct SessionRecord {
 enum class SessionFileStatus {
     Read,        // the file was read (it may still hold no rows)
     Missing,     // there is no such file: no session has been recorded yet
-    Unreadable,  // it exists but could not be read (a folder, no permission)
+    Unreadable,  // it exists but could not be read (a folder, no permission, over 32 MB)
 };
 
 struct SessionFileContents {

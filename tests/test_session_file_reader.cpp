@@ -173,6 +173,14 @@ TEST(SessionFileReader, MissingAndUnreadableFilesSaySo) {
     const SessionFileContents folder = read_session_file(dir.string(), kKey);
     EXPECT_EQ(folder.status, SessionFileStatus::Unreadable);
     EXPECT_FALSE(folder.error.empty());
+
+    // Far beyond any session file (sparse, so it costs no disk).
+    const fs::path huge = dir / "huge.csv";
+    std::ofstream(huge, std::ios::binary) << csv_record(session_columns());
+    fs::resize_file(huge, 33u * 1024 * 1024);
+    const SessionFileContents too_large = read_session_file(huge.string(), kKey);
+    EXPECT_EQ(too_large.status, SessionFileStatus::Unreadable);
+    EXPECT_NE(too_large.error.find("too large"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -51,6 +51,8 @@
 
   // --- reading -------------------------------------------------------------
 
+  var LINE_END = /[\r\n]/g;
+
   function isSeparator(c) { return c === ',' || c === '\n' || c === '\r'; }
 
   // One record from `pos`: fields (RFC 4180), where the next record begins,
@@ -58,6 +60,21 @@
   function splitRecord(text, pos) {
     var rec = { fields: [], end: 0, terminated: false, crlf: false, spannedLines: false, malformed: false };
     var n = text.length;
+    // Most lines hold no quote: cut them at their commas in one go.
+    LINE_END.lastIndex = pos;
+    var found = LINE_END.exec(text);
+    var lineEnd = found ? found.index : n;
+    var line = text.slice(pos, lineEnd);
+    if (line.indexOf('"') < 0) {
+      rec.fields = line.split(',');
+      pos = lineEnd;
+      if (pos < n) {
+        rec.terminated = true;
+        if (text[pos] === '\r' && text[pos + 1] === '\n') { pos += 2; rec.crlf = true; } else { pos++; }
+      }
+      rec.end = pos;
+      return rec;
+    }
     for (;;) {
       var field = '';
       if (pos < n && text[pos] === '"') {
@@ -100,10 +117,10 @@
   }
 
   function nextLine(text, pos) {
-    var lf = text.indexOf('\n', pos);
-    var cr = text.indexOf('\r', pos);
-    var end = lf < 0 ? cr : cr < 0 ? lf : Math.min(lf, cr);
-    if (end < 0) return text.length;
+    LINE_END.lastIndex = pos;
+    var found = LINE_END.exec(text);
+    if (!found) return text.length;
+    var end = found.index;
     if (text[end] === '\r' && text[end + 1] === '\n') return end + 2;
     return end + 1;
   }
@@ -141,9 +158,17 @@
     if (mo < 1 || mo > 12 || d < 1 || d > DAYS_IN_MONTH[mo - 1] + (mo === 2 && leap ? 1 : 0)) return null;
     if (h > 23 || mi > 59 || s > 59) return null;
     var ms = m[7] ? Math.floor(Number('0.' + m[7]) * 1000) : 0;
-    var date = new Date(Date.UTC(2000, mo - 1, d, h, mi, s, ms));
-    date.setUTCFullYear(y);
-    return date.getTime();
+    return ((daysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000 + s * 1000 + ms;
+  }
+
+  // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+  function daysFromCivil(y, m, d) {
+    y -= m <= 2 ? 1 : 0;
+    var era = Math.floor(y / 400);
+    var yoe = y - era * 400;
+    var doy = Math.floor((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+    var doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+    return era * 146097 + doe - 719468;
   }
 
   function parseCount(text) {

@@ -52,16 +52,21 @@ async function closeRecords(target) {
 }
 
 // One game: `answers` answers ('right' or 'wrong'), then Escape to the menu.
+// Each press waits out the game's bounce after the one before, as a player's
+// would.
 async function playShort(answers) {
+  await settle(page);
   await page.locator('#start-button').click();
   await settle(page);
   for (let n = 1; n <= answers.length; n++) {
     await waitForPayload(page, `p.hudVisible && p.toastText === "" && p.leftLines[1] === "문항 ${n} / 6"`);
+    await settle(page);
     const board = await readBoard(page);
     const target = answers[n - 1] === 'right' ? board.right : board.wrong;
     await page.mouse.click(target.x, target.y);
     await waitForPayload(page, 'p.toastText !== ""');
   }
+  await settle(page);
   await page.keyboard.press('Escape');
   await waitForPayload(page, 'p.menuVisible');
   await settle(page);
