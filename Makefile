@@ -12,7 +12,7 @@ WIN_BUILD ?= build-win
 WIN_ZIP ?= larnivo-windows-x64.zip
 
 .PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web screenshots clean \
-  windows windows-configure windows-zip test-windows
+  windows windows-configure windows-zip test-windows bench-windows
 
 all: build
 
@@ -86,11 +86,15 @@ windows: windows-configure
 windows-zip: windows
 	scripts/package-windows $(WIN_BUILD) $(WIN_ZIP)
 
-# The unit tests built for Windows and run once under Wine, then the real
-# program in a window under Wine and Xvfb (tests/windows/run).
-test-windows: windows-configure
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo larnivo_tests
-	tests/windows/run $(WIN_BUILD)
+# The unit tests built for Windows and run once under Wine, then the program
+# unpacked from the zip, in a window under Wine and Xvfb (tests/windows/run).
+test-windows: windows-zip
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo_tests
+	tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
+
+# Time of test-windows from fresh caches and with them kept (bench/windows/run).
+bench-windows:
+	bench/windows/run
 
 # Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
 bench: build
