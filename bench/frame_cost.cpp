@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             frame(g);
             push_space();
             frame(g);
-            g.feedback_timer = 1;
+            while (g.fields().feedback_timer > 1) g.update();
             m.start();
             frame(g);
             m.stop();
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s cpu_us=%.2f wall_us=%.2f frames=%d composed=%ld driver=%s\n", mode.c_str(), m.cpu / m.frames,
                 m.wall / m.frames, m.frames, g.composed_frames(), SDL_GetCurrentVideoDriver());
-    g._finish_session("stopped");
+    g.finish_open_session();
     std::error_code ec;
     std::filesystem::remove_all(logs, ec);
     return 0;

@@ -138,8 +138,8 @@ set(LARNIVO_DEFAULT_FONT "${LARNIVO_WEB_FACE}" CACHE FILEPATH
   "Face file built into the program as the last font fallback" FORCE)
 include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake OPTIONAL)
 
-if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
-  add_executable(larnivo title/main.cpp)
+if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
+  add_executable(larnivo title/main_web.cpp)
   target_link_libraries(larnivo PRIVATE larnivo_core)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
@@ -175,7 +175,7 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main.cpp")
   endif()
   add_dependencies(larnivo_site larnivo)
 else()
-  message(WARNING "title/main.cpp does not exist yet: only the library and web_smoke are configured")
+  message(WARNING "title/main_web.cpp does not exist yet: only the library and web_smoke are configured")
 endif()
 
 # --- the toolchain's smoke program -------------------------------------------

@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "../shared/font.h"
+#include "platform.h"
 
 // "assets", "fonts" and "malgun.ttf" joined with the platform's separator.
 extern const std::string FONT_RELATIVE_PATH;
 
 namespace font_lookup {
-
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
 
 // `dir` and `relative` joined with exactly one separator between them.
 std::string join_path(const std::string& dir, const std::string& relative);
@@ -39,13 +34,11 @@ std::optional<std::string> find_font_file(const std::string& base_dir);
 // dropped: "Noto Sans CJK KR" -> "notosanscjkkr".
 std::string fold_family_name(const std::string& name);
 
-struct FaceLocation {
-    std::string path;
-    long index = 0;  // face index inside a collection (.ttc)
-};
+using ::FaceLocation;
 
 // The regular (upright, not bold) face of the installed family whose folded
-// name equals `family` (folded as well), from the platform's font catalogue.
+// name equals `family` (folded as well), from the platform's font catalogue
+// (fontconfig on Linux, the font folders on Windows and macOS).
 std::optional<FaceLocation> find_installed_face(const std::string& family);
 
 // The same search by reading the faces of the font files in `dirs` (and one

@@ -13,17 +13,14 @@
 #include <unordered_map>
 
 #include "font_lookup.h"
-#include "platform_utils.h"
+#include "platform.h"
+#include "resources.h"
 
-#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
-#define LARNIVO_USE_FONTCONFIG 1
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace fs = std::filesystem;
 
-const std::string FONT_RELATIVE_PATH = std::string("assets") + font_lookup::kPathSeparator + "fonts" +
-                                       font_lookup::kPathSeparator + "malgun.ttf";
+const std::string FONT_RELATIVE_PATH =
+    std::string("assets") + path_separator() + "fonts" + path_separator() + "malgun.ttf";
 
 #ifdef LARNIVO_HAS_DEFAULT_FONT
 // Defined by the file that cmake/default_font.cmake generates.
@@ -35,8 +32,8 @@ namespace font_lookup {
 std::string join_path(const std::string& dir, const std::string& relative) {
     if (dir.empty()) return relative;
     const char last = dir.back();
-    if (last == kPathSeparator || last == '/') return dir + relative;
-    return dir + kPathSeparator + relative;
+    if (last == path_separator() || last == '/') return dir + relative;
+    return dir + path_separator() + relative;
 }
 
 std::vector<std::string> font_candidates() { return {FONT_RELATIVE_PATH, "malgun.ttf", "NotoSansKR-VF.ttf"}; }
@@ -142,107 +139,11 @@ std::optional<FaceLocation> scan_font_directories(const std::vector<std::string>
     return fallback;
 }
 
-#ifdef LARNIVO_USE_FONTCONFIG
-namespace {
-
-std::optional<double> pattern_number(FcPattern* pattern, const char* object) {
-    FcValue v;
-    if (FcPatternGet(pattern, object, 0, &v) != FcResultMatch) return std::nullopt;
-    if (v.type == FcTypeInteger) return static_cast<double>(v.u.i);
-    if (v.type == FcTypeDouble) return v.u.d;
-    return std::nullopt;  // a range: the variable face itself, not an instance
-}
-
-std::optional<FaceLocation> fontconfig_face(const std::string& wanted) {
-    if (!FcInit()) return std::nullopt;
-    FcPattern* all = FcPatternCreate();
-    FcObjectSet* objects =
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
-    FcFontSet* set = (all && objects) ? FcFontList(nullptr, all, objects) : nullptr;
-
-    // Best face by (distance from regular weight, style not named "Regular",
-    // file, index): upright and lighter than semi-bold only.
-    std::optional<FaceLocation> best;
-    std::tuple<double, int, std::string, long> best_key;
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcPattern* p = set->fonts[i];
-        bool named = false;
-        FcChar8* fam = nullptr;
-        for (int n = 0; FcPatternGetString(p, FC_FAMILY, n, &fam) == FcResultMatch; ++n) {
-            if (fold_family_name(reinterpret_cast<const char*>(fam)) == wanted) {
-                named = true;
-                break;
-            }
-        }
-        if (!named) continue;
-        const std::optional<double> weight = pattern_number(p, FC_WEIGHT);
-        const std::optional<double> slant = pattern_number(p, FC_SLANT);
-        if (!weight || *weight >= FC_WEIGHT_DEMIBOLD) continue;
-        if (slant && *slant != FC_SLANT_ROMAN) continue;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
-        int index = 0;
-        FcPatternGetInteger(p, FC_INDEX, 0, &index);
-        int style_rank = 1;
-        FcChar8* style = nullptr;
-        for (int n = 0; FcPatternGetString(p, FC_STYLE, n, &style) == FcResultMatch; ++n) {
-            if (fold_family_name(reinterpret_cast<const char*>(style)) == "regular") {
-                style_rank = 0;
-                break;
-            }
-        }
-        auto key = std::make_tuple(std::abs(*weight - FC_WEIGHT_REGULAR), style_rank,
-                                   std::string(reinterpret_cast<const char*>(file)), static_cast<long>(index));
-        if (!best || key < best_key) {
-            best_key = key;
-            best = FaceLocation{std::get<2>(key), std::get<3>(key)};
-        }
-    }
-    if (set) FcFontSetDestroy(set);
-    if (objects) FcObjectSetDestroy(objects);
-    if (all) FcPatternDestroy(all);
-    // Nothing else in the program uses fontconfig (SDL_ttf opens the file
-    // itself): its configuration and the cache files it mapped, some
-    // hundreds of kB, go now rather than stay for the whole run. A later
-    // lookup initialises it again.
-    FcFini();
-    return best;
-}
-
-// The installed faces do not change while the program runs: one list of
-// them per family, however many sizes are opened (each UI font and each
-// fitted prompt size asks).
-std::optional<FaceLocation> remembered_fontconfig_face(const std::string& wanted) {
-    static std::unordered_map<std::string, std::optional<FaceLocation>> found;
-    const auto it = found.find(wanted);
-    if (it != found.end()) return it->second;
-    std::optional<FaceLocation> face = fontconfig_face(wanted);
-    found.emplace(wanted, face);
-    return face;
-}
-
-}  // namespace
-#endif
 
 std::optional<FaceLocation> find_installed_face(const std::string& family) {
     const std::string wanted = fold_family_name(family);
     if (wanted.empty()) return std::nullopt;
-#if defined(LARNIVO_USE_FONTCONFIG)
-    return remembered_fontconfig_face(wanted);
-#elif defined(_WIN32)
-    std::vector<std::string> dirs;
-    const char* windir = std::getenv("WINDIR");
-    dirs.push_back(join_path(windir && *windir ? windir : "C:\\Windows", "Fonts"));
-    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local)
-        dirs.push_back(join_path(local, "Microsoft\\Windows\\Fonts"));
-    return scan_font_directories(dirs, wanted);
-#elif defined(__APPLE__)
-    std::vector<std::string> dirs{"/System/Library/Fonts", "/Library/Fonts"};
-    if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(join_path(home, "Library/Fonts"));
-    return scan_font_directories(dirs, wanted);
-#else
-    return std::nullopt;  // the browser has no installed fonts to read
-#endif
+    return find_system_face(wanted);
 }
 
 bool has_default_font() {
@@ -289,7 +190,7 @@ std::string program_directory() {
         dir = fs::current_path(ec).u8string();
     }
     if (dir.empty()) dir = ".";
-    if (dir.back() != font_lookup::kPathSeparator && dir.back() != '/') dir.push_back(font_lookup::kPathSeparator);
+    if (dir.back() != path_separator() && dir.back() != '/') dir.push_back(path_separator());
     return dir;
 }
 
@@ -299,11 +200,7 @@ std::string get_resource_path(const std::string& relative_path) {
 
 std::optional<std::string> get_font_path() { return font_lookup::find_font_file(program_directory()); }
 
-std::string get_font_name() {
-    if (is_windows()) return "malgungothic";
-    if (is_macos()) return "applegothic";
-    return "notosanscjkkr";
-}
+std::string get_font_name() { return system_font_family(); }
 
 std::unique_ptr<Font> load_ui_font(int size) {
     return font_lookup::load_font_from(program_directory(), get_font_name(), size);

@@ -6,27 +6,12 @@
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
-#include "platform_utils.h"
+#include "../shared/texts.h"
+#include "resources.h"
 
 namespace {
 
 constexpr Color kWhiteLayer{255, 255, 255};
-
-// Lines of `text` at each line feed; the feed that ends the text adds none.
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -35,7 +20,10 @@ UIRenderer::UIRenderer(SDL_Surface* screen, const TextSource& lang, const TitleC
     font_large = load_ui_font(constants.font_size_large);
     font_medium = load_ui_font(constants.font_size_medium);
     font_small = load_ui_font(constants.font_size_small);
+    play_ = std::make_unique<PlayScreen>(this->constants, *font_medium);
 }
+
+void UIRenderer::draw_play(const PlayView& play) { play_->draw(screen, play, true); }
 
 void UIRenderer::draw_menu() {
     const int w = constants.screen_width;
@@ -79,7 +67,7 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
 // The white layer, the title, the summary lines 42 pixels apart and the hint
 // of a completion screen, each centred on the screen's middle column at the
 // given offsets from its middle row.
-void UIRenderer::_draw_completion(int alpha, const std::string& title_key, int title_dy,
+void UIRenderer::draw_completion(int alpha, const std::string& title_key, int title_dy,
                                   const std::vector<std::string>& summary_lines, int lines_dy,
                                   const std::string& hint_key, int hint_dy) {
     const int w = constants.screen_width;
@@ -98,11 +86,11 @@ void UIRenderer::_draw_completion(int alpha, const std::string& title_key, int t
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
     // After the last level the game-complete screen follows instead, so the
     // hint leads to the menu only if a caller ever shows this screen then.
-    _draw_completion(215, "complete", -80, summary_lines, -20, is_last_level ? "menu" : "next_level", 110);
+    draw_completion(215, "complete", -80, summary_lines, -20, is_last_level ? "menu" : "next_level", 110);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
-    _draw_completion(225, "all_complete", -70, summary_lines, -10, "menu", 115);
+    draw_completion(225, "all_complete", -70, summary_lines, -10, "menu", 115);
 }
 
 // 24 pixels, or the small font's line skip where that is taller: a fixed
@@ -123,4 +111,25 @@ void UIRenderer::draw_license(int scroll_offset) {
         draw_text(screen, *font_small, lines[i].empty() ? " " : lines[i], c.BLACK, Anchor::TopLeft, 42, y);
     }
     draw_text(screen, *font_small, lang.get_text("press_esc"), c.DARK_GRAY, Anchor::Center, w / 2, h - 26);
+}
+
+void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface* screen, Color background) {
+    using namespace GAME_STATES;
+    renderer.begin_frame(screen);
+    fill_screen(screen, background);
+    if (view.state == MENU) {
+        renderer.draw_menu();
+    } else if (view.state == PLAYING || view.state == FEEDBACK) {
+        if (view.play) {
+            renderer.draw_top_bar(view.play->hud_left, view.play->hud_center, view.play->hud_right);
+            renderer.draw_play(*view.play);
+        }
+        if (view.feedback_visible) renderer.draw_feedback(view.feedback_text, view.feedback_color);
+    } else if (view.state == LEVEL_COMPLETE) {
+        renderer.draw_level_complete(view.summary_lines, false);
+    } else if (view.state == GAME_COMPLETE) {
+        renderer.draw_game_complete(view.summary_lines);
+    } else if (view.state == LICENSE) {
+        renderer.draw_license(view.guide_scroll);
+    }
 }

@@ -1,10 +1,11 @@
-// Screen renderer: the fixed screens (menu, status bar, feedback message,
-// level-complete and game-complete screens, guide page).
+// Screen renderer: the screens of a frame (menu, status bar, play screen,
+// feedback message, level-complete and game-complete screens, guide page),
+// and the frame composition that calls them in a fixed order.
 //
-// ScreenRenderer is the set of six drawing operations the frame composition
-// calls. UIRenderer draws them onto the screen surface; the browser build
-// puts a recording renderer in its place, which tells the page what to show
-// instead of drawing it.
+// ScreenRenderer is the set of drawing operations the composition calls.
+// UIRenderer draws them onto the screen surface; the browser build puts a
+// recording renderer in its place, which draws the shapes and tells the page
+// which texts to show over them.
 #pragma once
 
 #include <SDL.h>
@@ -14,14 +15,20 @@
 #include <vector>
 
 #include "../shared/font.h"
+#include "frame_view.h"
+#include "play_screen.h"
 #include "title_contract.h"
 
 class ScreenRenderer {
 public:
     virtual ~ScreenRenderer() = default;
+    // Before the first operation of every composed frame, with the surface
+    // the frame goes to.
+    virtual void begin_frame(SDL_Surface* screen) = 0;
     virtual void draw_menu() = 0;
     virtual void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                               const std::vector<std::string>& right_lines) = 0;
+    virtual void draw_play(const PlayView& play) = 0;
     virtual void draw_feedback(const std::string& text, Color color) = 0;
     virtual void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
@@ -35,13 +42,17 @@ public:
 
     void set_screen(SDL_Surface* screen) { this->screen = screen; }
 
+    void begin_frame(SDL_Surface* screen) override { set_screen(screen); }
     void draw_menu() override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                       const std::vector<std::string>& right_lines) override;
+    void draw_play(const PlayView& play) override;
     void draw_feedback(const std::string& text, Color color) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+
+    PlayScreen& play_screen() { return *play_; }
 
     // Distance between the tops of consecutive guide lines.
     int guide_line_step() const;
@@ -54,7 +65,12 @@ public:
     std::unique_ptr<Font> font_small;
 
 private:
-    void _draw_completion(int alpha, const std::string& title_key, int title_dy,
+    std::unique_ptr<PlayScreen> play_;
+    void draw_completion(int alpha, const std::string& title_key, int title_dy,
                           const std::vector<std::string>& summary_lines, int lines_dy, const std::string& hint_key,
                           int hint_dy);
 };
+
+// Composes the frame the view describes onto `screen`: the background, then
+// the state's screens through `renderer`.
+void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface* screen, Color background);

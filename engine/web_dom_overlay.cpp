@@ -9,40 +9,62 @@
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+// The page's text boxes over the board, in pixels, and their line heights.
+constexpr int kPromptPaddingX = 16;
+constexpr int kPromptPaddingY = 10;
+constexpr double kPromptLineHeight = 1.25;
+constexpr int kOptionPaddingX = 14;
+constexpr int kOptionPaddingY = 8;
+constexpr double kOptionLineHeight = 1.15;
+constexpr int kTextWeight = 800;
+
+}  // namespace
+
+std::string css_color(Color value) {
+    static const char* hex = "0123456789abcdef";
+    std::string s = "#";
+    for (std::uint8_t v : {value.r, value.g, value.b}) {
+        s += hex[v >> 4];
+        s += hex[v & 15];
+    }
+    return s;
+}
 
 // --- dialogs ------------------------------------------------------------------------
 
-DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines) {
+DialogRecord level_complete_dialog(const TextSource& t, const std::vector<std::string>& summary_lines) {
     DialogRecord d;
-    d.modalKicker = "ROUND CLEAR";
-    d.modalTitle = "단계를 마쳤습니다";
-    d.modalBody = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.";
+    d.modalKicker = t.get_text("dialog_level_kicker");
+    d.modalTitle = t.get_text("dialog_level_title");
+    d.modalBody = t.get_text("dialog_level_body");
     d.modalLines = summary_lines;
     d.primaryAction = "next";
-    d.primaryLabel = "다음 단계";
+    d.primaryLabel = t.get_text("dialog_next");
     d.secondaryAction = "menu";
-    d.secondaryLabel = "메인으로";
+    d.secondaryLabel = t.get_text("dialog_menu");
     return d;
 }
 
-DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
+DialogRecord game_complete_dialog(const TextSource& t, const std::vector<std::string>& summary_lines) {
     DialogRecord d;
-    d.modalKicker = "COMPLETE";
-    d.modalTitle = "모든 단계를 마쳤습니다";
-    d.modalBody = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.";
+    d.modalKicker = t.get_text("dialog_game_kicker");
+    d.modalTitle = t.get_text("dialog_game_title");
+    d.modalBody = t.get_text("dialog_game_body");
     d.modalLines = summary_lines;
     d.primaryAction = "menu";
-    d.primaryLabel = "메인으로";
+    d.primaryLabel = t.get_text("dialog_menu");
     return d;
 }
 
-DialogRecord _capture_license() {
+DialogRecord guide_dialog(const TextSource& t) {
     DialogRecord d;
-    d.modalKicker = "GUIDE";
-    d.modalTitle = "게임 안내";
-    d.modalBody = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.";
+    d.modalKicker = t.get_text("dialog_guide_kicker");
+    d.modalTitle = t.get_text("dialog_guide_title");
+    d.modalBody = t.get_text("dialog_guide_body");
     d.primaryAction = "menu";
-    d.primaryLabel = "메인으로";
+    d.primaryLabel = t.get_text("dialog_menu");
     return d;
 }
 
@@ -53,8 +75,7 @@ bool is_active_state(const std::string& state) {
     return state != MENU && state != LEVEL_COMPLETE && state != GAME_COMPLETE && state != LICENSE;
 }
 
-StatePayload _build_payload(const std::string& state, const OverlayCapture* capture,
-                            const std::vector<ContentBlock>& blocks) {
+StatePayload build_payload(const TextSource& texts, const std::string& state, const OverlayCapture* capture) {
     using namespace GAME_STATES;
     static const OverlayCapture kEmptyCapture;
     const OverlayCapture& cap = capture ? *capture : kEmptyCapture;
@@ -64,9 +85,9 @@ StatePayload _build_payload(const std::string& state, const OverlayCapture* capt
     // state's own dialog keeps the page right.
     std::optional<DialogRecord> modal = cap.modal;
     if (!modal) {
-        if (state == LICENSE) modal = _capture_license();
-        else if (state == GAME_COMPLETE) modal = _capture_game_complete();
-        else if (state == LEVEL_COMPLETE) modal = _capture_level_complete({});
+        if (state == LICENSE) modal = guide_dialog(texts);
+        else if (state == GAME_COMPLETE) modal = game_complete_dialog(texts);
+        else if (state == LEVEL_COMPLETE) modal = level_complete_dialog(texts, {});
     }
     const HudRecord hud = cap.hud.value_or(HudRecord{});
 
@@ -79,26 +100,11 @@ StatePayload _build_payload(const std::string& state, const OverlayCapture* capt
     p.rightLines = hud.right_lines;
     p.centerLine = hud.center_line;
     if (active) {
-        p.contentBlocks = blocks;
+        p.contentBlocks = cap.blocks;
         p.toastText = cap.toast;
     }
     if (modal) p.dialog = *modal;
     return p;
-}
-
-StatePayload _build_payload(const ChoiceGame& game) {
-    const WebDomOverlay* overlay = web_dom_overlay_of(game);
-    std::vector<ContentBlock> blocks;
-    if (is_active_state(game.state)) {
-        // A list that cannot be copied leaves the page without texts for one
-        // frame rather than ending the game.
-        try {
-            blocks = game._build_web_content_blocks();
-        } catch (const std::exception&) {
-            blocks.clear();
-        }
-    }
-    return _build_payload(game.state, overlay ? &overlay->_vilta_overlay_capture : nullptr, blocks);
 }
 
 // --- JSON text ----------------------------------------------------------------------
@@ -318,117 +324,92 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
 void BrowserOverlayBridge::sync(const StatePayload& payload) {
     if (!page_ || !page_->game_ui_present()) return;
     std::string text = encode_state_payload(payload);
-    if (_cache && *_cache == text) return;
+    if (last_sent_ && *last_sent_ == text) return;
     // Remembered before the call: a page that fails on a text is not offered
     // the same text again on every frame.
-    _cache = std::move(text);
-    page_->set_state(*_cache);
+    last_sent_ = std::move(text);
+    page_->set_state(*last_sent_);
 }
 
 // --- recording renderer --------------------------------------------------------------
+
+RecordingRenderer::RecordingRenderer(OverlayCapture& capture, const TextSource& texts,
+                                     const TitleConstants& constants, PlayScreen& play)
+    : capture_(capture), texts_(texts), constants_(constants), play_(play) {}
+
+void RecordingRenderer::begin_frame(SDL_Surface* screen) {
+    screen_ = screen;
+    capture_ = OverlayCapture{};
+}
 
 void RecordingRenderer::draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                                      const std::vector<std::string>& right_lines) {
     capture_.hud = HudRecord{left_lines, center_line, right_lines};
 }
 
+void RecordingRenderer::draw_play(const PlayView& play) {
+    // The canvas keeps the board, the buttons and the focus ring; the page
+    // draws the prompt and the labels over them in the same face.
+    if (screen_) play_.draw(screen_, play, false);
+    const std::string black = css_color(constants_.colors.BLACK);
+    add_block(ContentBlock{play.layout.prompt, play.prompt, play_.fitted_size(play.layout.prompt, play.prompt),
+                           kTextWeight, black, kPromptPaddingX, kPromptPaddingY, kPromptLineHeight});
+    const std::vector<Rect>& rects = play.layout.options;
+    for (std::size_t i = 0; i < rects.size() && i < play.options.size(); ++i)
+        add_block(ContentBlock{rects[i], play.options[i], constants_.font_size_medium, kTextWeight, black,
+                               kOptionPaddingX, kOptionPaddingY, kOptionLineHeight});
+}
+
+void RecordingRenderer::add_block(const ContentBlock& block) {
+    if (!block.text.empty()) capture_.blocks.push_back(block);
+}
+
 void RecordingRenderer::draw_feedback(const std::string& text, Color) { capture_.toast = text; }
 
 void RecordingRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool) {
-    capture_.modal = _capture_level_complete(summary_lines);
+    capture_.modal = level_complete_dialog(texts_, summary_lines);
 }
 
 void RecordingRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
-    capture_.modal = _capture_game_complete(summary_lines);
+    capture_.modal = game_complete_dialog(texts_, summary_lines);
 }
 
-void RecordingRenderer::draw_license(int) { capture_.modal = _capture_license(); }
-
-// --- overlay --------------------------------------------------------------------------
-
-WebDomOverlay::WebDomOverlay(std::string bundle, std::unique_ptr<PageObjects> page)
-    : bundle_(std::move(bundle)), bridge_(std::move(page)), renderer_(_vilta_overlay_capture) {}
-
-void WebDomOverlay::before_update(ChoiceGame& game) { _handle_action(game, bridge_.consume_action(), bridge_); }
-
-void WebDomOverlay::before_draw(ChoiceGame& game) {
-    _vilta_overlay_capture = OverlayCapture{};
-    game._reset_web_content_blocks();
-}
-
-void WebDomOverlay::after_draw(ChoiceGame& game) { bridge_.sync(_build_payload(game)); }
-
-WebDomOverlay* web_dom_overlay_of(const ChoiceGame& game) { return dynamic_cast<WebDomOverlay*>(game.frame_hooks()); }
-
-WebDomOverlay& install_web_dom_overlay(ChoiceGame& game, const std::string& bundle,
-                                       std::unique_ptr<PageObjects> page) {
-    auto overlay = std::make_unique<WebDomOverlay>(bundle, std::move(page));
-    WebDomOverlay& installed = *overlay;
-    game.set_records_web_content(true);
-    game.set_screen_renderer(&installed.renderer());
-    game.set_frame_hooks(std::move(overlay));
-    return installed;
-}
-
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, const std::string& bundle) {
-#ifdef __EMSCRIPTEN__
-    install_web_dom_overlay(game, bundle, make_browser_page_objects());
-#else
-    (void)bundle;
-#endif
-    return game;
-}
+void RecordingRenderer::draw_license(int) { capture_.modal = guide_dialog(texts_); }
 
 // --- page actions ---------------------------------------------------------------------
 
-void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge) {
-    using namespace GAME_STATES;
+std::optional<Input> page_action_input(const std::string& action) {
+    if (action == "start") return Input{InputKind::PageStart};
+    if (action == "next") return Input{InputKind::PageNext};
+    if (action == "menu") return Input{InputKind::PageMenu};
+    return std::nullopt;
+}
+
+// --- overlay --------------------------------------------------------------------------
+
+WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::string bundle, std::unique_ptr<PageObjects> page)
+    : bundle_(std::move(bundle)),
+      bridge_(std::move(page)),
+      renderer_(capture_, game.texts(), game.constants(), game.ui_renderer().play_screen()) {}
+
+void WebDomOverlay::before_update(ChoiceGame& game) {
+    const std::optional<std::string> action = bridge_.consume_action();
     if (!action) return;
-    const std::string& a = *action;
-    const std::string& state = game.state;
-    if (a == "start" && state == MENU) {
-        _reset_start_fields(game);
-        game.start_level(0);
-    } else if (a == "next" && state == LEVEL_COMPLETE) {
-        _advance_level(game);
-    } else if (a == "menu" && (state == LEVEL_COMPLETE || state == GAME_COMPLETE || state == LICENSE)) {
-        _go_menu(game);
-    } else {
-        return;
-    }
-    bridge.focus();
+    const std::optional<Input> input = page_action_input(*action);
+    if (input && game.handle_input(*input)) bridge_.focus();
 }
 
-void _reset_start_fields(ChoiceGame& game) {
-    game.total_score = 0;
-    game.total_trials = 0;
-    game.license_scroll_offset = 0;
-    game.summary_lines.clear();
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
+void WebDomOverlay::after_draw(ChoiceGame& game) {
+    bridge_.sync(build_payload(game.texts(), game.fields().state, &capture_));
 }
 
-void _go_menu(ChoiceGame& game) {
-    using namespace GAME_STATES;
-    if (game.state != MENU && game.state != GAME_COMPLETE) {
-        try {
-            game._finish_session("stopped");
-        } catch (const std::exception&) {
-            // The way back to the menu must not fail; the next game opens a
-            // session of its own.
-            game.session_active = false;
-        }
-    }
-    game.license_scroll_offset = 0;
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
-    game.summary_lines.clear();
-    game.state = MENU;
-}
-
-void _advance_level(ChoiceGame& game) {
-    game.level_manager->next_level();
-    game.start_level(game.level_manager->current_level());
+WebDomOverlay& install_web_dom_overlay(ChoiceGame& game, const std::string& bundle,
+                                       std::unique_ptr<PageObjects> page) {
+    auto overlay = std::make_unique<WebDomOverlay>(game, bundle, std::move(page));
+    WebDomOverlay& installed = *overlay;
+    game.set_screen_renderer(&installed.renderer());
+    game.set_frame_hooks(std::move(overlay));
+    return installed;
 }
 
 // --- frame pacing -----------------------------------------------------------------------

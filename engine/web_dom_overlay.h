@@ -4,17 +4,18 @@
 // elements over it: the start menu, the status bar, the feedback message
 // (the toast), the dialogs and the texts of the question board. This unit is
 // the game's side of that arrangement:
-//   - a RecordingRenderer takes the place of the screen renderer and records
-//     what the page is to show instead of drawing it;
-//   - after every draw the state payload (a JSON text) is built from what the
-//     frame recorded and handed to the page when it changed;
+//   - a RecordingRenderer takes the place of the screen renderer: it draws
+//     the shapes of the play screen onto the canvas and records what the
+//     page is to show over them, once per composed frame;
+//   - after every draw the state payload (a JSON text) is built from that
+//     record and handed to the page when it changed;
 //   - at the start of every update at most one page action ("start", "next",
-//     "menu") is collected and carried out.
+//     "menu") is collected and handed to the game flow.
 //
 // The page is reached only through PageObjects, so that everything here runs
 // and is tested natively against a fake page; the real one, which looks up
 // the page-global object __viltaGameUi by name at every use, lives in
-// web_dom_overlay_web.cpp and is built only for the browser.
+// platform_web.cpp and is built only for the browser.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,21 @@
 
 #include "choice_engine.h"
 #include "ui.h"
+
+// One text box that the browser page draws over the canvas.
+struct ContentBlock {
+    Rect rect;
+    std::string text;
+    int fontSize = 0;
+    int fontWeight = 800;
+    std::string color;  // #rrggbb
+    int paddingX = 0;
+    int paddingY = 0;
+    double lineHeight = 1.0;
+};
+
+// "#rrggbb" in lowercase hexadecimal, as the page's styles take colours.
+std::string css_color(Color value);
 
 // --- records of one frame -------------------------------------------------------
 
@@ -47,18 +63,19 @@ struct DialogRecord {
     std::string secondaryLabel;
 };
 
-// What the recording renderer saw while the current frame was drawn; a
-// fresh one (nothing, empty, nothing) is put in place before every draw.
+// What the recording renderer saw while the last frame was composed; it
+// starts afresh with every composed frame.
 struct OverlayCapture {
     std::optional<HudRecord> hud;
     std::string toast;
     std::optional<DialogRecord> modal;
+    std::vector<ContentBlock> blocks;  // the board's texts, prompt first
 };
 
-// The three dialogs, with their fixed texts.
-DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines);
-DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines = {});
-DialogRecord _capture_license();
+// The three dialogs, with their texts from the title's table.
+DialogRecord level_complete_dialog(const TextSource& texts, const std::vector<std::string>& summary_lines);
+DialogRecord game_complete_dialog(const TextSource& texts, const std::vector<std::string>& summary_lines = {});
+DialogRecord guide_dialog(const TextSource& texts);
 
 // --- the state payload ------------------------------------------------------------
 
@@ -79,13 +96,9 @@ struct StatePayload {
 // States in which the play screen is shown (PLAYING and FEEDBACK).
 bool is_active_state(const std::string& state);
 
-// The payload of the game's current frame: its state, the capture record of
-// its overlay (an empty record when it has none) and its content blocks.
-// Changes nothing.
-StatePayload _build_payload(const ChoiceGame& game);
-// The same from explicit parts; `capture` may be null.
-StatePayload _build_payload(const std::string& state, const OverlayCapture* capture,
-                            const std::vector<ContentBlock>& blocks);
+// The payload of a frame in `state` from what its composition recorded
+// (`capture` may be null: nothing recorded). Changes nothing.
+StatePayload build_payload(const TextSource& texts, const std::string& state, const OverlayCapture* capture);
 
 // --- JSON text --------------------------------------------------------------------
 // One line, ", " between members and elements, ": " after keys, nothing else
@@ -154,86 +167,81 @@ public:
     void sync(const StatePayload& payload);
 
     // The last JSON text handed over; nothing before the first.
-    std::optional<std::string> _cache;
+    const std::optional<std::string>& last_sent() const { return last_sent_; }
 
 private:
     std::unique_ptr<PageObjects> page_;
+    std::optional<std::string> last_sent_;
 };
 
 // --- the overlay on the controller ----------------------------------------------
 
-// The six screen operations for the browser: the menu is the page's, the
-// other five are recorded into the capture record; nothing is drawn.
+// The screen operations for the browser: the menu is the page's, the play
+// screen's shapes are drawn onto the canvas, and everything with text is
+// recorded into the capture record for the page.
 class RecordingRenderer : public ScreenRenderer {
 public:
-    explicit RecordingRenderer(OverlayCapture& capture) : capture_(capture) {}
+    // `play` draws the board and the buttons and fits the prompt's size.
+    RecordingRenderer(OverlayCapture& capture, const TextSource& texts, const TitleConstants& constants,
+                      PlayScreen& play);
 
+    void begin_frame(SDL_Surface* screen) override;
     void draw_menu() override {}
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                       const std::vector<std::string>& right_lines) override;
+    void draw_play(const PlayView& play) override;
     void draw_feedback(const std::string& text, Color color) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
 
 private:
+    // Records a block; an empty text is never recorded.
+    void add_block(const ContentBlock& block);
+
     OverlayCapture& capture_;
+    const TextSource& texts_;
+    TitleConstants constants_;
+    PlayScreen& play_;
+    SDL_Surface* screen_ = nullptr;
 };
+
+// The page action's input for the game flow: "start", "next" and "menu",
+// matched exactly; nothing for anything else.
+std::optional<Input> page_action_input(const std::string& action);
 
 // Everything the installation attaches to one controller, for its lifetime:
 // the bridge, the capture record, the recording renderer, and the steps
 // around the plain update and draw.
 class WebDomOverlay : public FrameHooks {
 public:
-    WebDomOverlay(std::string bundle, std::unique_ptr<PageObjects> page);
+    WebDomOverlay(ChoiceGame& game, std::string bundle, std::unique_ptr<PageObjects> page);
 
-    // Wrapped update: one page action, carried out, before the plain update.
+    // One page action, handed to the game flow, before the plain update; the
+    // canvas gets the keyboard focus after an action that was carried out.
     void before_update(ChoiceGame& game) override;
-    // Wrapped draw: a fresh capture record and no content blocks before the
-    // plain draw; the payload built and handed over after it.
-    void before_draw(ChoiceGame& game) override;
+    // The payload of the frame on screen, handed over when it changed.
     void after_draw(ChoiceGame& game) override;
 
     BrowserOverlayBridge& bridge() { return bridge_; }
     RecordingRenderer& renderer() { return renderer_; }
+    const OverlayCapture& capture() const { return capture_; }
     const std::string& bundle() const { return bundle_; }
-
-    OverlayCapture _vilta_overlay_capture;
 
 private:
     std::string bundle_;
     BrowserOverlayBridge bridge_;
+    OverlayCapture capture_;
     RecordingRenderer renderer_;
 };
 
-// The overlay installed on a controller, or null.
-WebDomOverlay* web_dom_overlay_of(const ChoiceGame& game);
-
 // Installs the overlay on the controller with the given page access: the
-// recording renderer in place of the screen renderer, content blocks
-// recorded, the wrapped update and draw. Gives back the installed overlay.
+// recording renderer in place of the screen renderer, and the steps around
+// update and draw. Gives back the installed overlay.
 WebDomOverlay& install_web_dom_overlay(ChoiceGame& game, const std::string& bundle,
                                        std::unique_ptr<PageObjects> page);
-// The browser build's installation on the real page. Outside the browser
-// build it changes nothing. Gives back the same controller.
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, const std::string& bundle);
-
-// --- page actions -----------------------------------------------------------------
-
-// Carries out one page action, matched exactly: "start" in MENU, "next" in
-// LEVEL_COMPLETE, "menu" in LEVEL_COMPLETE, GAME_COMPLETE and LICENSE. The
-// canvas gets the keyboard focus after an action that was carried out;
-// anything else is ignored and leaves the focus alone.
-void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge);
-// The fields a new game from the page starts from.
-void _reset_start_fields(ChoiceGame& game);
-// Back to the menu; a game left between levels is recorded as stopped.
-void _go_menu(ChoiceGame& game);
-// The next level, as after the level-complete screen.
-void _advance_level(ChoiceGame& game);
 
 // --- frame pacing -------------------------------------------------------------------
-
 // Caps the browser's frame callbacks (one per display refresh, which may be
 // faster than 60 Hz) at a number of frames per second: a callback that comes
 // too early is skipped. Times are in milliseconds.

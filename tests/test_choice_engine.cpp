@@ -2,6 +2,7 @@
 // and touch handling, and whole games through real SDL events.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <numeric>
 
@@ -29,25 +30,28 @@ TEST(ChoiceGameLayout, FourOptionsAtBothScreenSizes) {
          {{40, 424, 498, 126}, {562, 424, 498, 126}, {40, 574, 498, 126}, {562, 574, 498, 126}}},
     };
     for (const auto& c : cases) {
+        const PlayLayout l = layout_play(4, title_constants_for(c.size), Game::title_settings());
+        EXPECT_EQ(l.board, c.board) << c.size.width;
+        EXPECT_EQ(l.prompt, c.prompt) << c.size.width;
+        EXPECT_EQ(l.options, c.options) << c.size.width;
+        // The game lays its questions out the same way.
         HeadlessGame h(c.size);
-        h.game->_layout(4);
-        EXPECT_EQ(h.game->board_rect, c.board) << c.size.width;
-        EXPECT_EQ(h.game->prompt_rect, c.prompt) << c.size.width;
-        EXPECT_EQ(h.game->option_rects, c.options) << c.size.width;
+        h.game->start_level(0);
+        EXPECT_EQ(h.game->fields().layout, l) << c.size.width;
     }
 }
 
 TEST(ChoiceGameLayout, OtherOptionCountsKeepTheBoardRules) {
-    HeadlessGame h({1100, 740});
-    h.game->_layout(6);  // three rows of 108: the board takes the rest, 172
-    ASSERT_EQ(h.game->option_rects.size(), 6u);
-    EXPECT_EQ(h.game->board_rect.height, 172);
-    EXPECT_EQ(h.game->option_rects[5].bottom(), 740 - 40);
-    EXPECT_EQ(h.game->option_rects[4].y, h.game->option_rects[2].bottom() + 24);
-    EXPECT_GE(h.game->option_rects[0].height, 60);
-    h.game->_layout(1);  // one row, one button in the first column
-    ASSERT_EQ(h.game->option_rects.size(), 1u);
-    EXPECT_EQ(h.game->option_rects[0].width, (1020 - 24) / 2);
+    const TitleConstants small = title_constants_for({1100, 740});
+    PlayLayout l = layout_play(6, small, Game::title_settings());  // three rows of 108: the board takes the rest, 172
+    ASSERT_EQ(l.options.size(), 6u);
+    EXPECT_EQ(l.board.height, 172);
+    EXPECT_EQ(l.options[5].bottom(), 740 - 40);
+    EXPECT_EQ(l.options[4].y, l.options[2].bottom() + 24);
+    EXPECT_GE(l.options[0].height, 60);
+    l = layout_play(1, small, Game::title_settings());  // one row, one button in the first column
+    ASSERT_EQ(l.options.size(), 1u);
+    EXPECT_EQ(l.options[0].width, (1020 - 24) / 2);
 }
 
 // --- the state table ----------------------------------------------------------
@@ -70,7 +74,10 @@ void push(Ev e) {
         case Ev::Return: push_key(SDLK_RETURN); break;
         case Ev::KpEnter: push_key(SDLK_KP_ENTER); break;
         case Ev::Click: push_click(434, 599); break;  // centre of option 0 at 1440 x 900
-        case Ev::Finger: push_finger(434.0f / 1440, 599.0f / 900); break;
+        case Ev::Finger:  // a tap: down and up
+            push_finger(434.0f / 1440, 599.0f / 900);
+            push_finger_up(434.0f / 1440, 599.0f / 900);
+            break;
         case Ev::RightClick: push_click(434, 599, SDL_BUTTON_RIGHT); break;
         case Ev::Wheel: push_wheel(-3); break;
     }
@@ -97,7 +104,7 @@ void reach(HeadlessGame& h, const std::string& state) {
     if (state == "feedback") return;
     for (int answer = 0; answer < 6; ++answer) {
         h.finish_pause();
-        if (g.state == "playing") {
+        if (g.fields().state == "playing") {
             push_key(SDLK_SPACE);
             g.handle_events();
         }
@@ -134,16 +141,16 @@ TEST(ChoiceGameStateTable, EveryEventInEveryState) {
         for (std::size_t s = 0; s < states.size(); ++s) {
             HeadlessGame h;
             reach(h, states[s]);
-            ASSERT_EQ(h.game->state, states[s]) << "could not reach " << states[s];
+            ASSERT_EQ(h.game->fields().state, states[s]) << "could not reach " << states[s];
             const std::size_t rows_before = h.rows().size();
-            const int scroll_before = h.game->license_scroll_offset;
-            const int focus_before = h.game->keyboard_focus_index;
-            const int trials_before = h.game->total_trials;
+            const int scroll_before = h.game->fields().license_scroll_offset;
+            const int focus_before = h.game->fields().keyboard_focus_index;
+            const int trials_before = h.game->fields().total_trials;
             push(event);
             const bool running = h.game->handle_events();
             const std::string where = std::string(name(event)) + " in " + states[s];
 
-            EXPECT_EQ(h.game->state, targets[s]) << where;
+            EXPECT_EQ(h.game->fields().state, targets[s]) << where;
             EXPECT_EQ(running, event != Ev::Quit) << where;
 
             // Rows: quit or Escape with an open session writes one "stopped" row.
@@ -159,17 +166,17 @@ TEST(ChoiceGameStateTable, EveryEventInEveryState) {
 
             // Side effects that do not show in the state.
             if (event == Ev::Wheel) {
-                EXPECT_EQ(h.game->license_scroll_offset, states[s] == "license" ? scroll_before + 3 : scroll_before)
+                EXPECT_EQ(h.game->fields().license_scroll_offset, states[s] == "license" ? scroll_before + 3 : scroll_before)
                     << where;
             }
             if (event == Ev::Arrow) {
-                EXPECT_EQ(h.game->keyboard_focus_index, states[s] == "playing" ? 1 : focus_before) << where;
+                EXPECT_EQ(h.game->fields().keyboard_focus_index, states[s] == "playing" ? 1 : focus_before) << where;
             }
             const bool answers = states[s] == "playing" &&
                                  (event == Ev::Space || event == Ev::Return || event == Ev::Click ||
                                   event == Ev::Finger);
             if (states[s] != "menu" && states[s] != "level_complete") {
-                EXPECT_EQ(h.game->total_trials, trials_before + (answers ? 1 : 0)) << where;
+                EXPECT_EQ(h.game->fields().total_trials, trials_before + (answers ? 1 : 0)) << where;
             }
         }
     }
@@ -182,10 +189,10 @@ TEST(ChoiceGameStateTable, FeedbackPauseEndsInTheNextStateOnly) {
     h.frame();
     push_key(SDLK_SPACE);
     h.game->handle_events();
-    EXPECT_EQ(h.game->state, "feedback");
+    EXPECT_EQ(h.game->fields().state, "feedback");
     h.finish_pause();
-    EXPECT_EQ(h.game->state, "playing");
-    EXPECT_EQ(h.game->level_manager->get_level_info().question, 2);
+    EXPECT_EQ(h.game->fields().state, "playing");
+    EXPECT_EQ(h.game->levels().get_level_info().question, 2);
 
     // Escape during the pause: menu at once, one stopped row, and the end of
     // the countdown in the menu changes nothing.
@@ -193,11 +200,11 @@ TEST(ChoiceGameStateTable, FeedbackPauseEndsInTheNextStateOnly) {
     h.game->handle_events();
     push_key(SDLK_ESCAPE);
     h.game->handle_events();
-    EXPECT_EQ(h.game->state, "menu");
-    EXPECT_GT(h.game->feedback_timer, 0);
+    EXPECT_EQ(h.game->fields().state, "menu");
+    EXPECT_GT(h.game->fields().feedback_timer, 0);
     for (int i = 0; i < 80; ++i) h.frame();
-    EXPECT_EQ(h.game->state, "menu");
-    EXPECT_EQ(h.game->feedback_timer, 0);
+    EXPECT_EQ(h.game->fields().state, "menu");
+    EXPECT_EQ(h.game->fields().feedback_timer, 0);
     ASSERT_EQ(h.rows().size(), 1u);
     EXPECT_EQ(split_commas(h.rows()[0])[1], "stopped");
 }
@@ -208,25 +215,28 @@ TEST(ChoiceGameAnswers, MessageShowsFor71FramesThenTheNextQuestion) {
     HeadlessGame h;
     push_key(SDLK_SPACE);
     h.frame();
-    h.game->keyboard_focus_index = 3;
-    const Trial first = *h.game->level_manager->get_current_trial();
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_DOWN);
+    h.frame();
+    ASSERT_EQ(h.game->fields().keyboard_focus_index, 3);
+    const Trial first = *h.game->levels().get_current_trial();
     push_key(SDLK_SPACE);  // answers the focused option
     int message_frames = 0;
     for (int frame = 1; frame <= 72; ++frame) {
         h.frame();
-        if (h.game->state == "feedback" && h.game->feedback_timer > 0) ++message_frames;
+        if (h.game->fields().state == "feedback" && h.game->fields().feedback_timer > 0) ++message_frames;
         if (frame < 72) {
-            EXPECT_EQ(h.game->state, "feedback") << frame;
+            EXPECT_EQ(h.game->fields().state, "feedback") << frame;
         }
     }
     EXPECT_EQ(message_frames, 71);
-    EXPECT_EQ(h.game->state, "playing");
-    EXPECT_EQ(h.game->keyboard_focus_index, 0);
-    EXPECT_EQ(h.game->level_manager->get_level_info().question, 2);
+    EXPECT_EQ(h.game->fields().state, "playing");
+    EXPECT_EQ(h.game->fields().keyboard_focus_index, 0);
+    EXPECT_EQ(h.game->levels().get_level_info().question, 2);
     const bool right = first.correct_index == 3;
-    EXPECT_EQ(h.game->total_score, right ? 1 : 0);
-    EXPECT_EQ(h.game->feedback_text, right ? "맞았습니다." : "뜻이 정반대인 낱말을 찾아 보세요.");
-    EXPECT_EQ(h.game->feedback_color, right ? COLORS.SUCCESS : COLORS.ERROR);
+    EXPECT_EQ(h.game->fields().total_score, right ? 1 : 0);
+    EXPECT_EQ(h.game->fields().feedback_text, right ? "맞았습니다." : "뜻이 정반대인 낱말을 찾아 보세요.");
+    EXPECT_EQ(h.game->fields().feedback_color, right ? COLORS.SUCCESS : COLORS.ERROR);
 }
 
 TEST(ChoiceGameAnswers, PointerPressesHitOnlyInsideAButton) {
@@ -248,9 +258,9 @@ TEST(ChoiceGameAnswers, PointerPressesHitOnlyInsideAButton) {
         h.frame();
         push_click(c.x, c.y);
         h.game->handle_events();
-        EXPECT_EQ(h.game->state, c.answered < 0 ? "playing" : "feedback") << c.x << "," << c.y;
-        EXPECT_EQ(h.game->total_trials, c.answered < 0 ? 0 : 1) << c.x << "," << c.y;
-        EXPECT_EQ(h.game->keyboard_focus_index, 0) << "the focus does not follow the pointer";
+        EXPECT_EQ(h.game->fields().state, c.answered < 0 ? "playing" : "feedback") << c.x << "," << c.y;
+        EXPECT_EQ(h.game->fields().total_trials, c.answered < 0 ? 0 : 1) << c.x << "," << c.y;
+        EXPECT_EQ(h.game->fields().keyboard_focus_index, 0) << "the focus does not follow the pointer";
     }
 }
 
@@ -261,7 +271,7 @@ TEST(ChoiceGameAnswers, TwoPressesInOneFrameAnswerOnce) {
     push_click(434, 599);
     push_click(1006, 599);
     h.game->handle_events();
-    EXPECT_EQ(h.game->total_trials, 1);
+    EXPECT_EQ(h.game->fields().total_trials, 1);
 }
 
 TEST(ChoiceGameAnswers, ATapActsOnce) {
@@ -270,13 +280,13 @@ TEST(ChoiceGameAnswers, ATapActsOnce) {
     push_finger(0.5f, 0.5f);
     push_click(720, 450, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
     h.game->handle_events();
-    EXPECT_EQ(h.game->state, "playing") << "one tap starts the game";
-    EXPECT_EQ(h.game->total_trials, 0) << "and does not answer at once";
+    EXPECT_EQ(h.game->fields().state, "playing") << "one tap starts the game";
+    EXPECT_EQ(h.game->fields().total_trials, 0) << "and does not answer at once";
 
     push_finger(434.0f / 1440, 599.0f / 900);
     push_click(434, 599, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
     h.game->handle_events();
-    EXPECT_EQ(h.game->total_trials, 1);
+    EXPECT_EQ(h.game->fields().total_trials, 1);
 }
 
 TEST(ChoiceGameAnswers, HeldKeyRepeatsAreIgnoredAndOtherFieldsStay) {
@@ -287,24 +297,59 @@ TEST(ChoiceGameAnswers, HeldKeyRepeatsAreIgnoredAndOtherFieldsStay) {
     e.key.repeat = 1;
     SDL_PushEvent(&e);
     h.game->handle_events();
-    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.game->fields().state, "menu");
 }
 
-TEST(ChoiceGameGuide, WheelScrollsWithoutUpperLimitAndTheOffsetStays) {
+TEST(ChoiceGameGuide, WheelKeysAndDragScrollWithinTheTextAndTheOffsetStays) {
     HeadlessGame h;
     push_key(SDLK_i);
     h.frame();
-    push_wheel(1);  // toward the top at offset 0 stays 0
+    const int last_line = 15;  // the guide text's line count
+    struct Step {
+        const char* what;
+        std::function<void()> push;
+        int offset;  // after the step
+    };
+    const std::vector<Step> steps = {
+        {"wheel toward the top at 0", [] { push_wheel(1); }, 0},
+        {"wheel toward the user", [] { push_wheel(-2); }, 2},
+        {"Down", [] { push_key(SDLK_DOWN); }, 3},
+        {"Up", [] { push_key(SDLK_UP); }, 2},
+        {"Page Down", [] { push_key(SDLK_PAGEDOWN); }, 2 + EventTranslator::kGuidePageLines},
+        {"Page Up", [] { push_key(SDLK_PAGEUP); }, 2},
+        {"Page Up at the top", [] { push_key(SDLK_PAGEUP); push_key(SDLK_PAGEUP); }, 0},
+        {"wheel far toward the user stops at the last line", [] { for (int i = 0; i < 10; ++i) push_wheel(-5); },
+         last_line},
+        {"the largest wheel steps", [] { push_wheel(INT_MIN); push_wheel(INT_MIN); }, last_line},
+        {"the largest wheel steps back", [] { push_wheel(INT_MAX); }, 0},
+        {"flipped wheel", [] { push_wheel(INT_MIN, SDL_MOUSEWHEEL_FLIPPED); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.push();
+        h.frame();
+        EXPECT_EQ(h.game->fields().license_scroll_offset, step.offset) << step.what;
+        EXPECT_EQ(h.game->fields().state, "license") << step.what;
+    }
+    // A finger dragged up by three line steps scrolls three lines; lifted,
+    // it does not count as a press.
+    const float step = static_cast<float>(h.game->ui_renderer().guide_line_step()) / 900;
+    push_finger(0.5f, 0.8f);
+    push_finger_motion(0.5f, 0.8f - 3.2f * step);
+    push_finger_up(0.5f, 0.8f - 3.2f * step);
     h.frame();
-    EXPECT_EQ(h.game->license_scroll_offset, 0);
-    for (int i = 0; i < 10; ++i) push_wheel(-5);
-    h.frame();
-    EXPECT_EQ(h.game->license_scroll_offset, 50);
+    EXPECT_EQ(h.game->fields().license_scroll_offset, 3);
+    EXPECT_EQ(h.game->fields().state, "license");
+    // Leaving and coming back keeps the offset.
     push_key(SDLK_ESCAPE);
     push_key(SDLK_i);
     h.frame();
-    EXPECT_EQ(h.game->state, "license");
-    EXPECT_EQ(h.game->license_scroll_offset, 50);
+    EXPECT_EQ(h.game->fields().state, "license");
+    EXPECT_EQ(h.game->fields().license_scroll_offset, 3);
+    // A tap goes back to the menu.
+    push_finger(0.5f, 0.5f);
+    push_finger_up(0.5f, 0.5f);
+    h.frame();
+    EXPECT_EQ(h.game->fields().state, "menu");
 }
 
 // --- whole games ------------------------------------------------------------------
@@ -317,23 +362,23 @@ int play_whole_game(HeadlessGame& h) {
     int answered = 0;
     push_key(SDLK_RETURN);
     h.frame();
-    while (g.state != "game_complete") {
-        if (g.state == "level_complete") {
+    while (g.fields().state != "game_complete") {
+        if (g.fields().state == "level_complete") {
             push_click(10, 10);
             h.frame();
             continue;
         }
-        EXPECT_EQ(g.state, "playing");
-        if (g.state != "playing") return right;
-        const Trial* trial = g.level_manager->get_current_trial();
+        EXPECT_EQ(g.fields().state, "playing");
+        if (g.fields().state != "playing") return right;
+        const Trial* trial = g.levels().get_current_trial();
         // Every fourth answer is wrong on purpose.
         const int pick = answered % 4 == 3 ? (trial->correct_index + 1) % 4 : trial->correct_index;
         if (pick == trial->correct_index) ++right;
-        const Rect r = g.option_rects[pick];
+        const Rect r = g.fields().layout.options[pick];
         switch (answered % 3) {
             case 0:
-                for (int moves = 0; moves < 4 && g.keyboard_focus_index != pick; ++moves) {
-                    const int at = g.keyboard_focus_index;
+                for (int moves = 0; moves < 4 && g.fields().keyboard_focus_index != pick; ++moves) {
+                    const int at = g.fields().keyboard_focus_index;
                     push_key((pick % 2) > (at % 2) ? SDLK_RIGHT : (pick % 2) < (at % 2) ? SDLK_LEFT
                              : pick > at                                                ? SDLK_DOWN
                                                                                         : SDLK_UP);
@@ -357,10 +402,10 @@ int play_whole_game(HeadlessGame& h) {
 TEST(ChoiceGameWholeGame, TwentyLevelsGiveOneCompletedRow) {
     HeadlessGame h;
     const int right = play_whole_game(h);
-    EXPECT_EQ(h.game->total_trials, 120);
-    EXPECT_EQ(h.game->total_score, right);
-    EXPECT_EQ(h.game->summary_lines, std::vector<std::string>{"이번 단계 점수 " +
-                                                               std::to_string(h.game->level_manager->get_level_info().score) +
+    EXPECT_EQ(h.game->fields().total_trials, 120);
+    EXPECT_EQ(h.game->fields().total_score, right);
+    EXPECT_EQ(h.game->fields().summary_lines, std::vector<std::string>{"이번 단계 점수 " +
+                                                               std::to_string(h.game->levels().get_level_info().score) +
                                                                " / 6"});
     auto rows = h.rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -380,11 +425,11 @@ TEST(ChoiceGameWholeGame, TwentyLevelsGiveOneCompletedRow) {
     // there goes back to the menu, and a new game starts from zero.
     push_key(SDLK_SPACE);
     h.frame();
-    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.game->fields().state, "menu");
     push_key(SDLK_SPACE);
     h.frame();
-    EXPECT_EQ(h.game->total_trials, 0);
-    EXPECT_EQ(h.game->level_manager->current_level(), 0);
+    EXPECT_EQ(h.game->fields().total_trials, 0);
+    EXPECT_EQ(h.game->levels().current_level(), 0);
     push_quit();
     EXPECT_FALSE(h.frame());
     rows = h.rows();
@@ -406,7 +451,7 @@ TEST(ChoiceGameWholeGame, EscapeMidLevelAndQuitFromTheMenu) {
     g.finish_pause();
     push_key(SDLK_ESCAPE);
     g.frame();
-    EXPECT_EQ(g.game->state, "menu");
+    EXPECT_EQ(g.game->fields().state, "menu");
     auto rows = g.rows();
     ASSERT_EQ(rows.size(), 1u);
     auto f = split_commas(rows[0]);
@@ -422,7 +467,7 @@ TEST(ChoiceGameWholeGame, QuitEventDropsTheRestOfItsBatch) {
     push_quit();
     push_key(SDLK_SPACE);
     EXPECT_FALSE(h.game->handle_events());
-    EXPECT_EQ(h.game->state, "menu");
+    EXPECT_EQ(h.game->fields().state, "menu");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform_utils.h"
+#include "engine/resources.h"
+#include "engine/scripted_play.h"
 #include "engine/web_dom_overlay.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
@@ -97,15 +98,15 @@ protected:
         h = std::make_unique<HeadlessGame>(GetParam().size);
         push_key(SDLK_SPACE);  // menu -> first question
         h->frame(true);
-        ASSERT_EQ(game().state, "playing");
+        ASSERT_EQ(game().fields().state, "playing");
     }
     Game& game() { return *h->game; }
-    SDL_Surface* screen() { return game().screen; }
-    const Trial& trial() { return *game().level_manager->get_current_trial(); }
+    SDL_Surface* screen() { return game().screen(); }
+    const Trial& trial() { return *game().levels().get_current_trial(); }
 
     // Where the label of option i stands: its box centred on the button.
     Rect label_box(int i) {
-        const Font& f = *game().ui_renderer->font_medium;
+        const Font& f = *game().ui_renderer().font_medium;
         const Rect& r = GetParam().options[i];
         return Rect::centered(r.centerx(), r.centery(), f.measure(trial().options[i]), f.height());
     }
@@ -136,10 +137,10 @@ protected:
 
 TEST_P(PlayScreenTest, LayoutIsTheWorkedOne) {
     const PlayCase& pc = GetParam();
-    EXPECT_EQ(game().board_rect, pc.board);
-    EXPECT_EQ(game().prompt_rect, pc.prompt);
-    ASSERT_EQ(game().option_rects.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(game().option_rects[i], pc.options[i]) << i;
+    EXPECT_EQ(game().fields().layout.board, pc.board);
+    EXPECT_EQ(game().fields().layout.prompt, pc.prompt);
+    ASSERT_EQ(game().fields().layout.options.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game().fields().layout.options[i], pc.options[i]) << i;
     EXPECT_EQ(pc.options[0].inflate(12, 12), pc.ring0);
 }
 
@@ -176,7 +177,7 @@ TEST_P(PlayScreenTest, WholeFrameEqualsThePlayScreenComposedFromItsParts) {
     const PlayCase& pc = GetParam();
     const int W = pc.size.width;
     const TitleConstants k = game().constants();
-    const LevelInfo info = game().level_manager->get_level_info();
+    const LevelInfo info = game().levels().get_level_info();
     auto want = make_surface(W, pc.size.height);
     fill(want.get(), COLORS.BACKGROUND);
     auto small = load_ui_font(k.font_size_small);
@@ -206,7 +207,7 @@ TEST_P(PlayScreenTest, FocusRingStartsOnOptionZeroAndFollowsTheArrows) {
                           Step{SDLK_UP, 0}, Step{SDLK_LEFT, 0}}) {
         push_key(s.key);
         h->frame(true);
-        ASSERT_EQ(game().keyboard_focus_index, s.focused);
+        ASSERT_EQ(game().fields().keyboard_focus_index, s.focused);
         expect_ring_on(s.focused);
     }
 }
@@ -218,10 +219,10 @@ TEST_P(PlayScreenTest, RingStaysOnTheFocusedOptionDuringFeedback) {
     // The mouse answers with option 2; the ring stays on option 1.
     push_click(pc.options[2].centerx(), pc.options[2].centery());
     h->frame(true);
-    ASSERT_EQ(game().state, "feedback");
+    ASSERT_EQ(game().fields().state, "feedback");
     expect_ring_on(1);
     for (int i = 0; i < 30; ++i) h->frame(true);
-    ASSERT_EQ(game().state, "feedback");
+    ASSERT_EQ(game().fields().state, "feedback");
     expect_ring_on(1);
 }
 
@@ -232,21 +233,21 @@ TEST_P(PlayScreenTest, FeedbackFrameTakesTheColourOfTheResult) {
         HeadlessGame fresh(pc.size);
         Game& g = *fresh.game;
         g.start_level(0);
-        const Trial& t = *g.level_manager->get_current_trial();
+        const Trial& t = *g.levels().get_current_trial();
         const int choice = right ? t.correct_index : (t.correct_index + 1) % 4;
         push_click(pc.options[choice].centerx(), pc.options[choice].centery());
         fresh.frame(true);
-        ASSERT_EQ(g.state, "feedback");
+        ASSERT_EQ(g.fields().state, "feedback");
 
         const Color color = right ? COLORS.SUCCESS : COLORS.ERROR;
         const Color other = right ? COLORS.ERROR : COLORS.SUCCESS;
-        EXPECT_EQ(g.feedback_text, g.language_manager->get_text(right ? "correct" : "wrong"));
-        const Font& f = *g.ui_renderer->font_medium;
-        const Rect box = Rect::centered(W / 2, H - 52, f.measure(g.feedback_text), f.height());
+        EXPECT_EQ(g.fields().feedback_text, g.texts().get_text(right ? "correct" : "wrong"));
+        const Font& f = *g.ui_renderer().font_medium;
+        const Rect box = Rect::centered(W / 2, H - 52, f.measure(g.fields().feedback_text), f.height());
         const Rect frame = box.inflate(36, 20);
-        EXPECT_EQ(inside_mismatches(g.screen, frame, 14, 3, COLORS.WHITE, color, box), 0) << right;
-        EXPECT_GT(count_color(g.screen, box, color), 0);
-        EXPECT_EQ(count_color(g.screen, Rect{0, 0, W, H}, other), 0);
+        EXPECT_EQ(inside_mismatches(g.screen(), frame, 14, 3, COLORS.WHITE, color, box), 0) << right;
+        EXPECT_GT(count_color(g.screen(), box, color), 0);
+        EXPECT_EQ(count_color(g.screen(), Rect{0, 0, W, H}, other), 0);
         // The message is drawn over whatever lies beneath: at 740 the lower
         // buttons reach down to 700, below the top of the frame.
         if (H == 740) {
@@ -259,13 +260,13 @@ TEST_P(PlayScreenTest, MessageGoesWhenTheCountdownEnds) {
     const PlayCase& pc = GetParam();
     push_key(SDLK_SPACE);
     h->frame(true);
-    ASSERT_GT(game().feedback_timer, 0);
+    ASSERT_GT(game().fields().feedback_timer, 0);
     const Rect strip{0, pc.size.height - 90, pc.size.width, 80};
-    const int with_message = count_color(screen(), strip, game().feedback_color);
+    const int with_message = count_color(screen(), strip, game().fields().feedback_color);
     EXPECT_GT(with_message, 0);
     h->finish_pause();
     h->frame(true);
-    EXPECT_EQ(game().feedback_timer, 0);
+    EXPECT_EQ(game().fields().feedback_timer, 0);
     EXPECT_EQ(count_color(screen(), Rect{0, 0, pc.size.width, pc.size.height}, COLORS.SUCCESS), 0);
     EXPECT_EQ(count_color(screen(), Rect{0, 0, pc.size.width, pc.size.height}, COLORS.ERROR), 0);
 }
@@ -279,10 +280,11 @@ TEST_P(PlayScreenTest, CompletionScreensTintTheBareBackground) {
     };
     for (const Case& c : {Case{"level_complete", 215}, Case{"game_complete", 225}}) {
         // Reach the screen from a drawn play screen, the way a player does.
+        if (c.state == "game_complete") game().start_level(19);
         h->frame(true);
-        game().summary_lines = {"이번 단계 점수 3 / 6"};
-        game().state = c.state;
+        scripted_play::play_level(game(), 3);
         h->frame(true);
+        ASSERT_EQ(game().fields().state, c.state);
         const Color tint = blend(Color{255, 255, 255}, COLORS.BACKGROUND, c.alpha);
         // Where the board, the buttons and the status bar stood, only the
         // tinted background shows.
@@ -299,35 +301,41 @@ TEST_P(PlayScreenTest, CompletionScreensTintTheBareBackground) {
         const std::vector<Rect> texts{Rect{0, H / 2 - 130, W, 280}};
         EXPECT_EQ(ink_outside(screen(), texts, tint), 0) << c.state;
         EXPECT_EQ(count_color(screen(), Rect{0, 0, W, H}, COLORS.PANEL_BORDER), 0) << c.state;
-        game().state = "playing";
     }
 }
 
 TEST_P(PlayScreenTest, PromptThatFitsOpensOnlyTheMediumSize) {
     const int medium = game().constants().font_size_medium;
-    ASSERT_EQ(game()._font_cache.size(), 1u);
-    EXPECT_EQ(game()._font_cache.begin()->first, medium);
-    EXPECT_EQ(game()._fitted_size(game().prompt_rect, trial().prompt), medium);
+    PlayScreen& play = game().ui_renderer().play_screen();
+    ASSERT_EQ(play.opened_sizes().size(), 1u);
+    EXPECT_EQ(play.opened_sizes().begin()->first, medium);
+    EXPECT_EQ(play.fitted_size(game().fields().layout.prompt, trial().prompt), medium);
 }
 
 TEST_P(PlayScreenTest, PromptTooTallForEveryTestedSizeIsDrawnBelowTheFloor) {
     const PlayCase& pc = GetParam();
     std::string tall;
     for (int i = 0; i < 20; ++i) tall += "가나다\n";
-    EXPECT_EQ(game()._fitted_size(pc.prompt, tall), pc.fitted_fallback);
+    PlayScreen& play = game().ui_renderer().play_screen();
+    EXPECT_EQ(play.fitted_size(pc.prompt, tall), pc.fitted_fallback);
 
     // Drawn: the block of the final size, starting at the top of the rectangle.
+    PlayView view;
+    view.prompt = tall;
+    view.layout.board = pc.board;
+    view.layout.prompt = pc.prompt;
     fill(screen(), COLORS.WHITE);
-    game()._draw_fitted_text(pc.prompt, tall);
+    play.draw(screen(), view, true);
     auto want_surface = make_surface(pc.size.width, pc.size.height);
     fill(want_surface.get(), COLORS.WHITE);
+    draw_panel(want_surface.get(), pc.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24, 2);
     draw_wrapped_text(want_surface.get(), tall, *load_ui_font(pc.fitted_fallback), COLORS.BLACK, pc.prompt, 8,
                       TextAlign::Center);
     EXPECT_TRUE(same_pixels(screen(), want_surface.get()));
 
     // Every tested size and the final one are in the cache, nothing else.
     std::vector<int> sizes;
-    for (const auto& entry : game()._font_cache) sizes.push_back(entry.first);
+    for (const auto& entry : play.opened_sizes()) sizes.push_back(entry.first);
     std::vector<int> want;
     for (int s = pc.fitted_fallback; s <= game().constants().font_size_medium; s += 2) want.push_back(s);
     EXPECT_EQ(sizes, want);
@@ -358,11 +366,11 @@ void draw_from_scratch(Game& g) {
 // What the screen shows now equals what drawing the same state from scratch
 // shows, pixel for pixel.
 ::testing::AssertionResult shows_frame_from_scratch(Game& g) {
-    auto shown = snapshot(g.screen);
+    auto shown = snapshot(g.screen());
     draw_from_scratch(g);
-    if (same_pixels(shown.get(), g.screen)) return ::testing::AssertionSuccess();
+    if (same_pixels(shown.get(), g.screen())) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the screen differs from the frame drawn from scratch in state "
-                                         << g.state;
+                                         << g.fields().state;
 }
 
 void scribble(SDL_Surface* s) {
@@ -380,8 +388,8 @@ void push_window_event(Uint8 what, SDL_Window* window) {
 
 void answer_by_click(HeadlessGame& h, bool right) {
     Game& g = *h.game;
-    const Trial& t = *g.level_manager->get_current_trial();
-    const Rect r = g.option_rects[right ? t.correct_index : (t.correct_index + 1) % 4];
+    const Trial& t = *g.levels().get_current_trial();
+    const Rect r = g.fields().layout.options[right ? t.correct_index : (t.correct_index + 1) % 4];
     push_click(r.centerx(), r.centery());
 }
 
@@ -469,7 +477,7 @@ TEST(FrameReuse, EveryStateReachedFrameByFrameShowsTheFrameFromScratch) {
         for (const Scenario& sc : scenarios()) {
             HeadlessGame h(size);
             sc.drive(h);
-            ASSERT_EQ(h.game->state, sc.final_state) << sc.name;
+            ASSERT_EQ(h.game->fields().state, sc.final_state) << sc.name;
             EXPECT_TRUE(shows_frame_from_scratch(*h.game)) << sc.name << " at " << size.width;
         }
     }
@@ -482,10 +490,10 @@ TEST(FrameReuse, AFrameThatShowsNothingNewIsNeitherComposedNorPresented) {
     const long composed = h.game->composed_frames();
     // Something drawn over the screen behind the game's back stays: the
     // frames after it touched nothing.
-    scribble(h.game->screen);
+    scribble(h.game->screen());
     frames(h, 5);
     EXPECT_EQ(h.game->composed_frames(), composed);
-    EXPECT_EQ(pixel(h.game->screen, 10, 10), (Color{255, 0, 0}));
+    EXPECT_EQ(pixel(h.game->screen(), 10, 10), (Color{255, 0, 0}));
     // Asked to, the game shows its frame again.
     h.game->request_redraw();
     frames(h, 1);
@@ -513,16 +521,22 @@ TEST(FrameReuse, EveryVisibleChangeComposesAFrame) {
         {"window resized", [&] { push_window_event(SDL_WINDOWEVENT_SIZE_CHANGED, nullptr); }, true},
         {"answer", [&] { push_key(SDLK_SPACE); }, true},
         {"countdown running", [] {}, false},
-        {"feedback text", [&] { g.feedback_text += "!"; }, true},
-        {"feedback colour", [&] { g.feedback_color = COLORS.HEADER; }, true},
-        {"countdown over", [&] { g.feedback_timer = 1; }, true},
-        {"state", [&] { g.state = GAME_STATES::LEVEL_COMPLETE; }, true},
-        {"summary lines", [&] { g.summary_lines = {"이번 단계 점수 6 / 6"}; }, true},
-        {"totals", [&] { ++g.total_score; }, true},
-        {"scroll offset", [&] { ++g.license_scroll_offset; }, true},
-        {"next level", [&] { g.start_level(1); }, true},
-        {"board rectangle", [&] { g.board_rect.height -= 2; }, true},
-        {"screen renderer", [&] { g.set_screen_renderer(g.ui_renderer.get()); }, false},
+        {"countdown over: the next question",
+         [&] {
+             while (g.fields().feedback_timer > 1) g.update();
+         },
+         true},
+        {"a wrong answer's message", [&] { scripted_play::answer(g, false); }, true},
+        {"the pause waited out", [&] { scripted_play::finish_pause(g); }, true},
+        {"the level played to its end", [&] { scripted_play::play_level(g, 2); }, true},
+        {"next level", [&] { push_key(SDLK_SPACE); }, true},
+        {"straight into another level", [&] { g.start_level(5); }, true},
+        {"back to the menu", [&] { push_key(SDLK_ESCAPE); }, true},
+        {"the guide", [&] { push_key(SDLK_i); }, true},
+        {"the guide scrolled", [&] { push_wheel(-1); }, true},
+        {"the guide scrolled past its top", [&] { push_wheel(3); push_wheel(3); }, true},
+        {"at its top already", [&] { push_wheel(3); }, false},
+        {"screen renderer", [&] { g.set_screen_renderer(&g.ui_renderer()); }, false},
     };
     for (const Change& c : changes) {
         const long before = g.composed_frames();
@@ -551,28 +565,28 @@ TEST(FrameReuse, WindowExposedOrResizedShowsTheFrameFromScratch) {
     frame();
     push_key(SDLK_DOWN);
     frame();
-    ASSERT_EQ(g.state, "playing");
+    ASSERT_EQ(g.fields().state, "playing");
 
     // Contents lost without a word from the window stay lost (nothing is
     // redrawn), and an exposure brings the frame back.
-    scribble(g.screen);
+    scribble(g.screen());
     frame();
-    EXPECT_EQ(pixel(g.screen, 10, 10), (Color{255, 0, 0}));
+    EXPECT_EQ(pixel(g.screen(), 10, 10), (Color{255, 0, 0}));
     push_window_event(SDL_WINDOWEVENT_EXPOSED, g.window());
     frame();
     EXPECT_TRUE(shows_frame_from_scratch(g));
-    EXPECT_NE(pixel(g.screen, 10, 10), (Color{255, 0, 0}));
+    EXPECT_NE(pixel(g.screen(), 10, 10), (Color{255, 0, 0}));
 
     // Resized larger and smaller: the renewed surface shows the frame.
     for (const auto& [w, h] : {std::pair{1300, 820}, std::pair{900, 600}, std::pair{1100, 740}}) {
         SDL_SetWindowSize(g.window(), w, h);
         frame();
-        ASSERT_EQ(g.screen->w, w);
-        ASSERT_EQ(g.screen->h, h);
+        ASSERT_EQ(g.screen()->w, w);
+        ASSERT_EQ(g.screen()->h, h);
         EXPECT_TRUE(shows_frame_from_scratch(g)) << w << "x" << h;
         // Beyond the game's own 1100 x 740 the surface shows the background.
         if (w > 1100) {
-            EXPECT_EQ(pixel(g.screen, w - 1, h - 1), COLORS.BACKGROUND);
+            EXPECT_EQ(pixel(g.screen(), w - 1, h - 1), COLORS.BACKGROUND);
         }
     }
     std::error_code ec;
@@ -581,16 +595,14 @@ TEST(FrameReuse, WindowExposedOrResizedShowsTheFrameFromScratch) {
 
 namespace {
 
-// Counts the steps around draw() and what the composition recorded for the
-// page at each after_draw.
+// Counts the draws and what the page's capture held after each.
 struct CountingHooks : FrameHooks {
-    int before = 0;
+    const OverlayCapture* capture = nullptr;
     int after = 0;
     std::vector<std::size_t> blocks_seen;
-    void before_draw(ChoiceGame&) override { ++before; }
-    void after_draw(ChoiceGame& g) override {
+    void after_draw(ChoiceGame&) override {
         ++after;
-        blocks_seen.push_back(g._build_web_content_blocks().size());
+        blocks_seen.push_back(capture ? capture->blocks.size() : 0);
     }
 };
 
@@ -610,30 +622,38 @@ struct QuietPage : PageObjects {
 TEST(FrameReuse, PagePayloadIsBuiltAfterEveryFrameComposedOrNot) {
     HeadlessGame h;
     Game& g = *h.game;
+    OverlayCapture capture;
+    RecordingRenderer recorder(capture, g.texts(), g.constants(), g.ui_renderer().play_screen());
     auto hooks = std::make_unique<CountingHooks>();
     CountingHooks& counts = *hooks;
-    g.set_records_web_content(true);
+    counts.capture = &capture;
+    g.set_screen_renderer(&recorder);
     g.set_frame_hooks(std::move(hooks));
     push_key(SDLK_SPACE);
     frames(h, 6);
-    EXPECT_EQ(counts.before, 1);
+    EXPECT_EQ(g.composed_frames(), 1);
     EXPECT_EQ(counts.after, 6);
     // The prompt and the four options stay recorded on the frames not composed.
     EXPECT_EQ(counts.blocks_seen, std::vector<std::size_t>(6, 5));
+    g.set_frame_hooks(nullptr);
+    g.set_screen_renderer(nullptr);
 
     // With the overlay on a page: the payload built on a frame that was not
     // composed is the one of the frame the screen shows.
     HeadlessGame w;
     auto page = std::make_unique<QuietPage>();
     QuietPage& seen = *page;
-    install_web_dom_overlay(*w.game, "mirdal_59", std::move(page));
+    WebDomOverlay& overlay = install_web_dom_overlay(*w.game, "mirdal_59", std::move(page));
+    auto payload_now = [&] {
+        return encode_state_payload(build_payload(w.game->texts(), w.game->fields().state, &overlay.capture()));
+    };
     push_key(SDLK_SPACE);
     frames(w, 1);
-    const std::string composed = encode_state_payload(_build_payload(*w.game));
+    const std::string composed = payload_now();
     const long drawn = w.game->composed_frames();
     for (int i = 0; i < 5; ++i) {
         frames(w, 1);
-        EXPECT_EQ(encode_state_payload(_build_payload(*w.game)), composed) << i;
+        EXPECT_EQ(payload_now(), composed) << i;
     }
     EXPECT_EQ(w.game->composed_frames(), drawn);
     ASSERT_FALSE(seen.states.empty());

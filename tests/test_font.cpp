@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform_utils.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
 #include "support/pixel_support.h"
 
 using namespace pixel_support;

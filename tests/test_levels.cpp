@@ -136,8 +136,8 @@ TEST(LevelPlan, BandsByLevelIndex) {
 
 TEST(SwapAnswer, ReplacesEveryOccurrenceAndLeavesInputAlone) {
     const std::vector<std::string> input{"a", "b", "a", "c"};
-    EXPECT_EQ(_swap_answer(input, "a", "z"), (std::vector<std::string>{"z", "b", "z", "c"}));
-    EXPECT_EQ(_swap_answer(input, "q", "z"), input);
+    EXPECT_EQ(swap_answer(input, "a", "z"), (std::vector<std::string>{"z", "b", "z", "c"}));
+    EXPECT_EQ(swap_answer(input, "q", "z"), input);
     EXPECT_EQ(input, (std::vector<std::string>{"a", "b", "a", "c"}));
 }
 
@@ -152,7 +152,7 @@ TEST(BuildTrial, EveryEntryEveryBandBothDirections) {
             const std::set<std::string> source = config.same_field ? as_set(entry->near) : as_set(entry->far);
             std::set<std::string> left_out_seen;
             for (int draw = 0; draw < 100; ++draw) {
-                const Trial trial = _build_trial(*entry, config, rng);
+                const Trial trial = build_trial(*entry, config, rng);
                 ASSERT_EQ(trial.prompt, prompt_for(shown));
                 ASSERT_EQ(trial.answer, answer);
                 ASSERT_EQ(trial.options.size(), 4u);
@@ -192,9 +192,9 @@ TEST(BuildTrial, ReverseSwapsTheWordIntoTheOppositesPlace) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
             std::mt19937_64 a(seed);
             std::mt19937_64 b(seed);
-            const Trial n = _build_trial(*entry, normal, a);
-            const Trial r = _build_trial(*entry, reverse, b);
-            EXPECT_EQ(r.options, _swap_answer(n.options, entry->opposite, entry->word));
+            const Trial n = build_trial(*entry, normal, a);
+            const Trial r = build_trial(*entry, reverse, b);
+            EXPECT_EQ(r.options, swap_answer(n.options, entry->opposite, entry->word));
             EXPECT_EQ(r.correct_index, n.correct_index);
         }
     }
@@ -209,7 +209,7 @@ TEST(BuildTrial, DrawsPoolThenReserveThenOptions) {
             for (unsigned seed = 1; seed <= 10; ++seed) {
                 std::mt19937_64 rng(seed);
                 std::mt19937_64 replay(seed);
-                const Trial trial = _build_trial(*entry, config, rng);
+                const Trial trial = build_trial(*entry, config, rng);
                 std::vector<std::string> near(entry->near.begin(), entry->near.end());
                 std::vector<std::string> far(entry->far.begin(), entry->far.end());
                 std::vector<std::string>& pool = config.same_field ? near : far;
@@ -236,7 +236,7 @@ TEST(BuildTrial, AnswerPositionIsUniform) {
         const int rounds = 200;
         for (int round = 0; round < rounds; ++round)
             for (const WordEntry* entry : level_pool(config))
-                ++counts[static_cast<std::size_t>(_build_trial(*entry, config, rng).correct_index)];
+                ++counts[static_cast<std::size_t>(build_trial(*entry, config, rng).correct_index)];
         const double total = static_cast<double>(rounds) * static_cast<double>(level_pool(config).size());
         const double expected = total / 4.0;
         double chi2 = 0;

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "engine/font_lookup.h"
-#include "engine/platform_utils.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
 
 namespace fs = std::filesystem;
 using namespace font_lookup;

@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "engine/platform_utils.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
 #include "title/constants.h"
 
 namespace {

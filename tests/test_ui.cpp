@@ -11,7 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/platform_utils.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
 #include "title/constants.h"

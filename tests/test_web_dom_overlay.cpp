@@ -8,7 +8,9 @@
 #include <deque>
 #include <limits>
 
+#include "engine/platform.h"
 #include "engine/web_dom_overlay.h"
+#include "title/language.h"
 #include "shared/senior_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -59,7 +61,7 @@ struct OverlaidGame : HeadlessGame {
     FakePage* page = nullptr;
     WebDomOverlay* overlay = nullptr;
 
-    OverlaidGame() {
+    explicit OverlaidGame(std::unique_ptr<LevelSource> levels = nullptr) : HeadlessGame({1440, 900}, std::move(levels)) {
         auto fake = std::make_unique<FakePage>();
         page = fake.get();
         overlay = &install_web_dom_overlay(*game, "mirdal_59", std::move(fake));
@@ -75,10 +77,10 @@ struct OverlaidGame : HeadlessGame {
 
 // Answers the current question by a click on its right or a wrong option.
 void answer(HeadlessGame& h, bool right) {
-    const Trial* trial = h.game->level_manager->get_current_trial();
+    const Trial* trial = h.game->levels().get_current_trial();
     ASSERT_NE(trial, nullptr);
     const int index = right ? trial->correct_index : (trial->correct_index + 1) % 4;
-    const Rect r = h.game->option_rects[index];
+    const Rect r = h.game->fields().layout.options[index];
     push_click(r.centerx(), r.centery());
     h.frame();
     h.finish_pause();
@@ -222,15 +224,14 @@ TEST(WebJsonText, NumbersAreTheShortestThatReadBack) {
 }
 
 TEST(WebJsonText, PaletteColoursBecomeLowercaseHex) {
-    EXPECT_EQ(ChoiceGame::_css_color(COLORS.BLACK), "#30323e");
-    EXPECT_EQ(ChoiceGame::_css_color(Color{0, 10, 255}), "#000aff");
+    EXPECT_EQ(css_color(COLORS.BLACK), "#30323e");
+    EXPECT_EQ(css_color(Color{0, 10, 255}), "#000aff");
 }
 
 // --- payloads of whole frames --------------------------------------------------------
 
 TEST(WebPayload, WorkedPlayingFrameByteForByte) {
-    OverlaidGame h;
-    h.game->level_manager = std::make_unique<FixedQuestion>();
+    OverlaidGame h(std::make_unique<FixedQuestion>());
     h.game->start_level(2);
     h.game->draw();
     ASSERT_EQ(h.page->states.size(), 1u);
@@ -238,20 +239,19 @@ TEST(WebPayload, WorkedPlayingFrameByteForByte) {
 }
 
 TEST(WebPayload, FeedbackFramesCarryTheMessageUntilTheNextQuestion) {
-    OverlaidGame h;
-    h.game->level_manager = std::make_unique<FixedQuestion>();
+    OverlaidGame h(std::make_unique<FixedQuestion>());
     h.game->start_level(2);
     h.full_frame();
-    push_click(h.game->option_rects[1].centerx(), h.game->option_rects[1].centery());  // 낮다, right
+    push_click(h.game->fields().layout.options[1].centerx(), h.game->fields().layout.options[1].centery());  // 낮다, right
     int feedback_frames = 0;
     for (int i = 0; i < 200; ++i) {
         h.full_frame();
-        if (h.game->state != "feedback") break;
+        if (h.game->fields().state != "feedback") break;
         ++feedback_frames;
         EXPECT_NE(h.last_state().find(R"("toastText": "\ub9de\uc558\uc2b5\ub2c8\ub2e4.")"), std::string::npos);
     }
     EXPECT_EQ(feedback_frames, h.game->constants().feedback_duration - 1);
-    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.game->fields().state, "playing");
     // The first frame of the next question shows it without a message; its
     // text is the worked frame's again.
     EXPECT_EQ(h.last_state(), kWorkedPlayingJson);
@@ -262,17 +262,17 @@ TEST(WebPayload, FirstMenuFrameIsHandedOverOnceAndTheCanvasIsBare) {
     for (int i = 0; i < 5; ++i) h.full_frame();
     ASSERT_EQ(h.page->states.size(), 1u);
     EXPECT_EQ(h.page->states[0], kMenuJson);
-    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+    EXPECT_EQ(pixels_other_than(h.game->screen(), COLORS.BACKGROUND), 0);
 }
 
 TEST(WebPayload, LevelCompleteAfterFiveOfSix) {
     OverlaidGame h;
     h.act("start");
     play_level(h, 1);
-    ASSERT_EQ(h.game->state, "level_complete");
+    ASSERT_EQ(h.game->fields().state, "level_complete");
     h.full_frame();
     EXPECT_EQ(h.last_state(), kLevelCompleteJson);
-    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0) << "no white layer, no texts";
+    EXPECT_EQ(pixels_other_than(h.game->screen(), COLORS.BACKGROUND), 0) << "no white layer, no texts";
 }
 
 TEST(WebPayload, GuideFrameAndAWheelThatChangesNothingVisible) {
@@ -280,36 +280,37 @@ TEST(WebPayload, GuideFrameAndAWheelThatChangesNothingVisible) {
     h.full_frame();
     push_key(SDLK_i);
     h.full_frame();
-    ASSERT_EQ(h.game->state, "license");
+    ASSERT_EQ(h.game->fields().state, "license");
     EXPECT_EQ(h.last_state(), kGuideJson);
-    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+    EXPECT_EQ(pixels_other_than(h.game->screen(), COLORS.BACKGROUND), 0);
     const std::size_t handed_over = h.page->states.size();
 
     push_wheel(-4);
     h.full_frame();
-    EXPECT_EQ(h.game->license_scroll_offset, 4);
+    EXPECT_EQ(h.game->fields().license_scroll_offset, 4);
     EXPECT_EQ(h.page->states.size(), handed_over);
 
     h.act("menu");
-    EXPECT_EQ(h.game->state, "menu");
-    EXPECT_EQ(h.game->license_scroll_offset, 0);
+    EXPECT_EQ(h.game->fields().state, "menu");
+    EXPECT_EQ(h.game->fields().license_scroll_offset, 0);
 }
 
 TEST(WebPayload, BlocksAndMessageOfAnInactiveStateAreNotSent) {
     OverlayCapture capture;
     capture.hud = HudRecord{{"left"}, "centre", {"right"}};
     capture.toast = "message";
-    const std::vector<ContentBlock> blocks = {ContentBlock{Rect{1, 2, 3, 4}, "x", 20, 800, "#000000", 1, 1, 1.5}};
+    capture.blocks = {ContentBlock{Rect{1, 2, 3, 4}, "x", 20, 800, "#000000", 1, 1, 1.5}};
+    const LanguageManager texts;
     const std::vector<std::string> inactive = {"menu", "level_complete", "game_complete", "license"};
     for (const auto& state : inactive) {
-        const StatePayload p = _build_payload(state, &capture, blocks);
+        const StatePayload p = build_payload(texts, state, &capture);
         EXPECT_TRUE(p.contentBlocks.empty()) << state;
         EXPECT_EQ(p.toastText, "") << state;
         EXPECT_FALSE(p.hudVisible) << state;
         EXPECT_EQ(p.leftLines, std::vector<std::string>{"left"}) << state << ": the HUD record is passed as recorded";
     }
     for (const std::string state : {"playing", "feedback"}) {
-        const StatePayload p = _build_payload(state, &capture, blocks);
+        const StatePayload p = build_payload(texts, state, &capture);
         EXPECT_EQ(p.contentBlocks.size(), 1u) << state;
         EXPECT_EQ(p.toastText, "message") << state;
         EXPECT_TRUE(p.hudVisible) << state;
@@ -326,8 +327,9 @@ TEST(WebPayload, BuilderSuppliesTheStatesDialogWhenNoneWasRecorded) {
         {"game_complete", "COMPLETE", "menu", ""},
         {"license", "GUIDE", "menu", ""},
     };
+    const LanguageManager texts;
     for (const auto& c : cases) {
-        const StatePayload p = _build_payload(c.state, nullptr, {});
+        const StatePayload p = build_payload(texts, c.state, nullptr);
         EXPECT_TRUE(p.modalVisible) << c.state;
         EXPECT_TRUE(p.blockPointer) << c.state;
         EXPECT_EQ(p.dialog.modalKicker, c.kicker);
@@ -335,18 +337,22 @@ TEST(WebPayload, BuilderSuppliesTheStatesDialogWhenNoneWasRecorded) {
         EXPECT_EQ(p.dialog.primaryAction, c.primary);
         EXPECT_EQ(p.dialog.secondaryAction, c.secondary);
     }
-    const StatePayload menu = _build_payload("menu", nullptr, {});
+    const StatePayload menu = build_payload(texts, "menu", nullptr);
     EXPECT_FALSE(menu.modalVisible);
     EXPECT_EQ(encode_state_payload(menu), kMenuJson);
 }
 
 TEST(WebPayload, EmptyTextBlockIsNeverRecorded) {
     HeadlessGame h;
-    h.game->set_records_web_content(true);
-    h.game->_add_web_content_block(ContentBlock{Rect{0, 0, 10, 10}, "", 20, 800, "#000000", 0, 0, 1.0});
-    EXPECT_TRUE(h.game->_web_content_blocks.empty());
-    h.game->_add_web_content_block(ContentBlock{Rect{0, 0, 10, 10}, " ", 20, 800, "#000000", 0, 0, 1.0});
-    EXPECT_EQ(h.game->_web_content_blocks.size(), 1u);
+    OverlayCapture capture;
+    RecordingRenderer r(capture, h.game->texts(), h.game->constants(), h.game->ui_renderer().play_screen());
+    r.begin_frame(h.game->screen());
+    PlayView play;
+    play.layout = layout_play(2, h.game->constants(), h.game->settings());
+    play.options = {"", " "};
+    r.draw_play(play);  // an empty prompt, an empty and a blank label
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].text, " ");
 }
 
 // --- bridge ---------------------------------------------------------------------------
@@ -367,7 +373,7 @@ TEST(WebBridge, EqualPayloadsAreHandedOverOnce) {
     bridge.sync(payload_with_title("a"));
     ASSERT_EQ(page.states.size(), 3u);
     EXPECT_EQ(page.states[0], encode_state_payload(payload_with_title("a")));
-    EXPECT_EQ(bridge._cache, page.states[2]);
+    EXPECT_EQ(bridge.last_sent(), page.states[2]);
 }
 
 TEST(WebBridge, FailingSetStateIsNotRepeatedForTheSameText) {
@@ -378,7 +384,7 @@ TEST(WebBridge, FailingSetStateIsNotRepeatedForTheSameText) {
     bridge.sync(payload_with_title("a"));
     bridge.sync(payload_with_title("a"));
     EXPECT_EQ(page.states.size(), 1u);
-    EXPECT_EQ(bridge._cache, encode_state_payload(payload_with_title("a")));
+    EXPECT_EQ(bridge.last_sent(), encode_state_payload(payload_with_title("a")));
     bridge.sync(payload_with_title("b"));
     EXPECT_EQ(page.states.size(), 2u);
 }
@@ -389,14 +395,14 @@ TEST(WebBridge, MissingPageObjectGetsNothingAndKeepsTheCache) {
     BrowserOverlayBridge bridge(std::move(fake));
     page.present = false;
     bridge.sync(payload_with_title("a"));
-    EXPECT_FALSE(bridge._cache.has_value());
+    EXPECT_FALSE(bridge.last_sent().has_value());
     page.present = true;
     bridge.sync(payload_with_title("a"));
     page.present = false;
     bridge.sync(payload_with_title("b"));
     bridge.focus();
     EXPECT_EQ(bridge.consume_action(), std::nullopt);
-    EXPECT_EQ(bridge._cache, encode_state_payload(payload_with_title("a")));
+    EXPECT_EQ(bridge.last_sent(), encode_state_payload(payload_with_title("a")));
     EXPECT_EQ(page.states.size(), 1u);
     EXPECT_EQ(page.focus_calls, 0);
     EXPECT_EQ(page.consume_calls, 0);
@@ -407,7 +413,7 @@ TEST(WebBridge, PageObjectDefinedLateGetsTheNextFrame) {
     h.page->present = false;
     for (int i = 0; i < 3; ++i) h.full_frame();
     EXPECT_TRUE(h.page->states.empty());
-    EXPECT_FALSE(h.overlay->bridge()._cache.has_value());
+    EXPECT_FALSE(h.overlay->bridge().last_sent().has_value());
     h.page->present = true;
     h.full_frame();
     ASSERT_EQ(h.page->states.size(), 1u);
@@ -486,12 +492,12 @@ TEST(WebPageActions, EveryActionInEveryState) {
         for (const auto& from : states) {
             OverlaidGame h;
             reach(h, from);
-            ASSERT_EQ(h.game->state, from) << "could not reach " << from;
+            ASSERT_EQ(h.game->fields().state, from) << "could not reach " << from;
             const int focus_before = h.page->focus_calls;
             const std::size_t rows_before = h.rows().size();
-            const bool session_before = h.game->session_active;
-            const int level_before = h.game->level_manager->current_level();
-            const int trials_before = h.game->total_trials;
+            const bool session_before = h.game->fields().session_active;
+            const int level_before = h.game->levels().current_level();
+            const int trials_before = h.game->fields().total_trials;
 
             h.act(action);
             const std::string where = "\"" + action + "\" in " + from;
@@ -502,7 +508,7 @@ TEST(WebPageActions, EveryActionInEveryState) {
             if (action == "menu" && (from == "level_complete" || from == "game_complete" || from == "license"))
                 to = "menu";
             const bool carried_out = to != from;
-            EXPECT_EQ(h.game->state, to) << where;
+            EXPECT_EQ(h.game->fields().state, to) << where;
             EXPECT_EQ(h.page->focus_calls - focus_before, carried_out ? 1 : 0) << where;
 
             const auto rows = h.rows();
@@ -510,17 +516,17 @@ TEST(WebPageActions, EveryActionInEveryState) {
             ASSERT_EQ(rows.size(), rows_before + (stops ? 1 : 0)) << where;
             if (stops) {
                 EXPECT_EQ(split_commas(rows.back())[1], "stopped") << where;
-                EXPECT_FALSE(h.game->session_active) << where;
-                EXPECT_TRUE(h.game->summary_lines.empty()) << where;
+                EXPECT_FALSE(h.game->fields().session_active) << where;
+                EXPECT_TRUE(h.game->fields().summary_lines.empty()) << where;
             }
             if (action == "next" && from == "level_complete") {
-                EXPECT_EQ(h.game->level_manager->current_level(), level_before + 1) << where;
-                EXPECT_EQ(h.game->level_manager->get_level_info().question, 1) << where;
-                EXPECT_TRUE(h.game->session_active) << where << ": the same session goes on";
+                EXPECT_EQ(h.game->levels().current_level(), level_before + 1) << where;
+                EXPECT_EQ(h.game->levels().get_level_info().question, 1) << where;
+                EXPECT_TRUE(h.game->fields().session_active) << where << ": the same session goes on";
             }
             if (!carried_out) {
-                EXPECT_EQ(h.game->session_active, session_before) << where;
-                EXPECT_EQ(h.game->total_trials, trials_before) << where;
+                EXPECT_EQ(h.game->fields().session_active, session_before) << where;
+                EXPECT_EQ(h.game->fields().total_trials, trials_before) << where;
             }
         }
     }
@@ -528,25 +534,45 @@ TEST(WebPageActions, EveryActionInEveryState) {
 
 TEST(WebPageActions, StartFromTheMenuBeginsAFreshGame) {
     OverlaidGame h;
-    h.game->total_score = 7;
-    h.game->total_trials = 9;
-    h.game->license_scroll_offset = 3;
-    h.game->summary_lines = {"old"};
-    h.game->feedback_text = "old";
-    h.game->feedback_timer = 5;
-    h.game->keyboard_focus_index = 2;
+    // Leave every field a new game clears behind in the menu, the way a
+    // player can: the guide scrolled, a game complete with its score line,
+    // then a game left by Escape during an answer's message with the focus
+    // on option 2.
+    push_key(SDLK_i);
+    h.frame();
+    push_wheel(-3);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_SPACE);
+    h.frame();
+    h.game->start_level(19);
+    play_level(h, 0);
+    ASSERT_EQ(h.game->fields().state, "game_complete");
+    push_key(SDLK_SPACE);  // back to the menu
+    push_key(SDLK_SPACE);  // a new game
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);  // answers option 2
+    push_key(SDLK_ESCAPE);
+    h.frame();
+    const FlowState& f = h.game->fields();
+    ASSERT_EQ(f.state, "menu");
+    ASSERT_EQ(f.total_trials, 1);
+    ASSERT_EQ(f.license_scroll_offset, 3);
+    ASSERT_FALSE(f.summary_lines.empty());
+    ASSERT_FALSE(f.feedback_text.empty());
+    ASSERT_GT(f.feedback_timer, 0);
+    ASSERT_EQ(f.keyboard_focus_index, 2);
     h.act("start");
-    EXPECT_EQ(h.game->state, "playing");
-    EXPECT_EQ(h.game->level_manager->current_level(), 0);
-    EXPECT_EQ(h.game->level_manager->get_level_info().question, 1);
-    EXPECT_EQ(h.game->total_score, 0);
-    EXPECT_EQ(h.game->total_trials, 0);
-    EXPECT_EQ(h.game->license_scroll_offset, 0);
-    EXPECT_TRUE(h.game->summary_lines.empty());
-    EXPECT_EQ(h.game->feedback_text, "");
-    EXPECT_EQ(h.game->feedback_timer, 0);
-    EXPECT_EQ(h.game->keyboard_focus_index, 0);
-    EXPECT_TRUE(h.game->session_active);
+    EXPECT_EQ(h.game->fields().state, "playing");
+    EXPECT_EQ(h.game->levels().current_level(), 0);
+    EXPECT_EQ(h.game->levels().get_level_info().question, 1);
+    EXPECT_EQ(h.game->fields().total_score, 0);
+    EXPECT_EQ(h.game->fields().total_trials, 0);
+    EXPECT_EQ(h.game->fields().license_scroll_offset, 0);
+    EXPECT_TRUE(h.game->fields().summary_lines.empty());
+    EXPECT_EQ(h.game->fields().feedback_text, "");
+    EXPECT_EQ(h.game->fields().feedback_timer, 0);
+    EXPECT_EQ(h.game->fields().keyboard_focus_index, 0);
+    EXPECT_TRUE(h.game->fields().session_active);
     EXPECT_EQ(h.page->focus_calls, 1);
 }
 
@@ -555,7 +581,7 @@ TEST(WebPageActions, SpaceAndStartInOneFrameStartOnce) {
     push_key(SDLK_SPACE);
     h.page->actions.push_back(js_string("start"));
     h.frame();
-    EXPECT_EQ(h.game->state, "playing");
+    EXPECT_EQ(h.game->fields().state, "playing");
     EXPECT_EQ(h.page->focus_calls, 0) << "the start found PLAYING and was ignored";
     EXPECT_TRUE(h.page->actions.empty());
 }
@@ -574,21 +600,21 @@ TEST(WebPageActions, SecondGameFromThePageCountsItselfAlone) {
     h.act("start");
     h.game->start_level(19);  // the first game, cut short to its last level
     play_level(h, 0);
-    ASSERT_EQ(h.game->state, "game_complete");
+    ASSERT_EQ(h.game->fields().state, "game_complete");
     ASSERT_EQ(h.rows().size(), 1u);
     h.act("menu");
-    ASSERT_EQ(h.game->state, "menu");
+    ASSERT_EQ(h.game->fields().state, "menu");
     EXPECT_EQ(h.rows().size(), 1u) << "the finished game has its row already";
 
     h.act("start");
     for (int level = 0; level < 20; ++level) {
         play_level(h, 1);
         if (level < 19) {
-            ASSERT_EQ(h.game->state, "level_complete") << level;
+            ASSERT_EQ(h.game->fields().state, "level_complete") << level;
             h.act("next");
         }
     }
-    ASSERT_EQ(h.game->state, "game_complete");
+    ASSERT_EQ(h.game->fields().state, "game_complete");
     h.full_frame();
     EXPECT_EQ(h.last_state(), kGameCompleteJson);
     const auto rows = h.rows();
@@ -601,23 +627,21 @@ TEST(WebPageActions, SecondGameFromThePageCountsItselfAlone) {
 
 TEST(WebOverlayInstallation, DesktopBuildLeavesTheControllerAlone) {
     HeadlessGame h;
-    ChoiceGame& same = apply_web_dom_overlay(*h.game, "mirdal_59");
-    EXPECT_EQ(&same, h.game.get());
+    attach_page(*h.game, "mirdal_59");
     EXPECT_EQ(h.game->frame_hooks(), nullptr);
-    EXPECT_EQ(&h.game->screen_renderer(), h.game->ui_renderer.get());
-    EXPECT_FALSE(h.game->records_web_content());
+    EXPECT_EQ(&h.game->screen_renderer(), &h.game->ui_renderer());
 }
 
 TEST(WebOverlayInstallation, RecordingRendererDrawsNothingAndRecordsTheRest) {
     OverlaidGame h;
     EXPECT_EQ(&h.game->screen_renderer(), &h.overlay->renderer());
-    OverlayCapture& cap = h.overlay->_vilta_overlay_capture;
+    const OverlayCapture& cap = h.overlay->capture();
     ScreenRenderer& r = h.overlay->renderer();
-    fill_screen(h.game->screen, COLORS.BACKGROUND);
+    fill_screen(h.game->screen(), COLORS.BACKGROUND);
     r.draw_menu();
     r.draw_top_bar({"a", "b"}, "c", {});
     r.draw_feedback("toast", COLORS.ERROR);
-    EXPECT_EQ(pixels_other_than(h.game->screen, COLORS.BACKGROUND), 0);
+    EXPECT_EQ(pixels_other_than(h.game->screen(), COLORS.BACKGROUND), 0);
     ASSERT_TRUE(cap.hud.has_value());
     EXPECT_EQ(cap.hud->left_lines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(cap.hud->center_line, "c");
@@ -627,8 +651,8 @@ TEST(WebOverlayInstallation, RecordingRendererDrawsNothingAndRecordsTheRest) {
     ASSERT_TRUE(cap.modal.has_value());
     EXPECT_EQ(cap.modal->modalKicker, "COMPLETE");
     EXPECT_EQ(cap.modal->modalLines, std::vector<std::string>{"line"});
-    // Every draw starts from a fresh record.
-    h.game->state = "menu";
+    // Every composed frame starts from a fresh record.
+    h.game->request_redraw();
     h.game->draw();
     EXPECT_FALSE(cap.hud.has_value());
     EXPECT_EQ(cap.toast, "");

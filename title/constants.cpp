@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../engine/platform_utils.h"
+#include "../engine/platform.h"
 
 namespace {
 constexpr ScreenSize kLargestScreen{1440, 900};
@@ -23,13 +23,9 @@ ScreenSize choose_screen_size(std::optional<ScreenSize> desktop) {
 }
 
 ScreenSize get_optimal_screen_size() {
-    if constexpr (IS_WEB_PLATFORM) return kLargestScreen;
-    skip_unreachable_video_drivers();
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return choose_screen_size(std::nullopt);
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return choose_screen_size(std::nullopt);
-    return choose_screen_size(ScreenSize{mode.w, mode.h});
+    const std::optional<std::pair<int, int>> desktop = desktop_size();
+    if (!desktop) return choose_screen_size(std::nullopt);
+    return choose_screen_size(ScreenSize{desktop->first, desktop->second});
 }
 
 TypeScale type_scale_for(int h) {
@@ -58,7 +54,7 @@ TitleConstants title_constants_for(ScreenSize size) {
     c.screen_width = size.width;
     c.screen_height = size.height;
     c.fps = FPS;
-    c.feedback_duration = IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    c.feedback_duration = feedback_frames(FEEDBACK_DURATION, FPS);
     c.font_size_large = scale.large;
     c.font_size_medium = scale.medium;
     c.font_size_small = scale.small;

@@ -33,6 +33,9 @@ extern const int FONT_SIZE_LARGE;
 extern const int FONT_SIZE_MEDIUM;
 extern const int FONT_SIZE_SMALL;
 
+// The title's set of games, as the browser page knows it.
+inline constexpr const char* BUNDLE_ID = "mirdal_59";
+
 inline constexpr int FPS = 60;                // frame cap, frames per second
 inline constexpr int FEEDBACK_DURATION = 72;  // frames
 

@@ -17,5 +17,8 @@ TitleSettings Game::title_settings() {
 Game::Game(EngineOptions options) : Game(title_constants(), std::move(options)) {}
 
 Game::Game(TitleConstants constants, EngineOptions options)
-    : ChoiceGame(title_settings(), constants, std::make_unique<LevelManager>(), std::make_unique<LanguageManager>(),
+    : Game(constants, std::move(options), std::make_unique<LevelManager>()) {}
+
+Game::Game(TitleConstants constants, EngineOptions options, std::unique_ptr<LevelSource> levels)
+    : ChoiceGame(title_settings(), constants, std::move(levels), std::make_unique<LanguageManager>(),
                  std::move(options)) {}

@@ -2,6 +2,8 @@
 // session key and its button columns, and hands the engine its content.
 #pragma once
 
+#include <memory>
+
 #include "../engine/choice_engine.h"
 
 class Game : public ChoiceGame {
@@ -12,4 +14,6 @@ public:
     // A game at another screen size than the one chosen at start-up (tests,
     // the screenshot tool).
     Game(TitleConstants constants, EngineOptions options);
+    // The same with other questions than the title's (tests).
+    Game(TitleConstants constants, EngineOptions options, std::unique_ptr<LevelSource> levels);
 };

@@ -33,7 +33,7 @@ struct TextEntry {
     const char* text;
 };
 
-inline constexpr std::array<TextEntry, 15> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 28> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "낱말의 반대말을 골라 보세요."},
     {"press_i", "I: 게임 안내"},
@@ -49,6 +49,21 @@ inline constexpr std::array<TextEntry, 15> TRANSLATIONS{{
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+    // Score lines: {0} right answers out of {1}.
+    {"level_score", "이번 단계 점수 {0} / {1}"},
+    {"total_score", "전체 점수 {0} / {1}"},
+    // The browser page's dialogs.
+    {"dialog_level_kicker", "ROUND CLEAR"},
+    {"dialog_level_title", "단계를 마쳤습니다"},
+    {"dialog_level_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+    {"dialog_next", "다음 단계"},
+    {"dialog_menu", "메인으로"},
+    {"dialog_game_kicker", "COMPLETE"},
+    {"dialog_game_title", "모든 단계를 마쳤습니다"},
+    {"dialog_game_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
+    {"dialog_guide_kicker", "GUIDE"},
+    {"dialog_guide_title", "게임 안내"},
+    {"dialog_guide_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
 }};
 
 // The one way the screens reach the texts. Holds no state that changes.

@@ -63,14 +63,14 @@ std::mt19937_64& process_rng() {
     return rng;
 }
 
-std::vector<std::string> _swap_answer(const std::vector<std::string>& options, const std::string& old_answer,
+std::vector<std::string> swap_answer(const std::vector<std::string>& options, const std::string& old_answer,
                                       const std::string& new_answer) {
     std::vector<std::string> swapped = options;
     std::replace(swapped.begin(), swapped.end(), old_answer, new_answer);
     return swapped;
 }
 
-Trial _build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng) {
+Trial build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng) {
     std::vector<std::string> pool = config.same_field ? to_strings(entry.near) : to_strings(entry.far);
     std::shuffle(pool.begin(), pool.end(), rng);
 
@@ -93,7 +93,7 @@ Trial _build_trial(const WordEntry& entry, const LevelConfig& config, std::mt199
     if (config.reverse) {
         trial.prompt = make_prompt(entry.opposite);
         trial.answer = entry.word;
-        trial.options = _swap_answer(options, entry.opposite, entry.word);
+        trial.options = swap_answer(options, entry.opposite, entry.word);
     } else {
         trial.prompt = make_prompt(entry.word);
         trial.answer = entry.opposite;
@@ -120,7 +120,7 @@ void LevelManager::start_level(int level_index) {
 
     trials_.clear();
     trials_.reserve(drawn.size());
-    for (std::size_t position : drawn) trials_.push_back(_build_trial(*pool[position], config, rng_));
+    for (std::size_t position : drawn) trials_.push_back(build_trial(*pool[position], config, rng_));
     current_trial_pos_ = trials_.empty() ? -1 : 0;
 }
 

@@ -103,12 +103,12 @@ std::mt19937_64& process_rng();
 
 // A copy of `options` with every element equal to `old_answer` replaced by
 // `new_answer`.
-std::vector<std::string> _swap_answer(const std::vector<std::string>& options, const std::string& old_answer,
+std::vector<std::string> swap_answer(const std::vector<std::string>& options, const std::string& old_answer,
                                       const std::string& new_answer);
 
 // One question for `entry`. Draws from `rng` in this order: the distractor
 // pool shuffle, the reserve shuffle, the option shuffle.
-Trial _build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng);
+Trial build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng);
 
 class LevelManager : public LevelSource {
 public:

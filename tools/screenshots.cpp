@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scripted_play.h"
 #include "title/constants.h"
 #include "title/game.h"
 
@@ -40,9 +41,10 @@ bool save_png(SDL_Surface* surface, const std::string& path) {
     return ok;
 }
 
-void answer(Game& g, bool right) {
-    const Trial* t = g.level_manager->get_current_trial();
-    g._handle_choice(right ? t->correct_index : (t->correct_index + 1) % 4);
+void key(Game& g, InputKind kind, SDL_Keycode code = 0) {
+    Input in{kind};
+    in.key = code;
+    g.handle_input(in);
 }
 
 }  // namespace
@@ -64,23 +66,24 @@ int main(int argc, char** argv) {
     const std::vector<Shot> shots = {
         {"menu", [](Game&) {}},
         {"play", [](Game& g) { g.start_level(0); }},
-        {"feedback-right", [](Game& g) { g.start_level(0); answer(g, true); g.update(); }},
-        {"feedback-wrong", [](Game& g) { g.start_level(0); answer(g, false); g.update(); }},
-        {"play-reverse", [](Game& g) { g.start_level(18); g.keyboard_focus_index = 3; }},
+        {"feedback-right", [](Game& g) { g.start_level(0); scripted_play::answer(g, true); g.update(); }},
+        {"feedback-wrong", [](Game& g) { g.start_level(0); scripted_play::answer(g, false); g.update(); }},
+        {"play-reverse", [](Game& g) {
+             g.start_level(18);
+             key(g, InputKind::Arrow, SDLK_RIGHT);
+             key(g, InputKind::Arrow, SDLK_DOWN);
+         }},
         {"level-complete", [](Game& g) {
              g.start_level(0);
-             g.summary_lines = {"이번 단계 점수 5 / 6"};
-             g.state = GAME_STATES::LEVEL_COMPLETE;
+             scripted_play::play_level(g, 1);
          }},
-        {"game-complete", [](Game& g) {
-             g.total_score = 104;
-             g.total_trials = 120;
-             g.state = GAME_STATES::GAME_COMPLETE;
-         }},
-        {"guide-0", [](Game& g) { g.state = GAME_STATES::LICENSE; }},
+        {"game-complete", [](Game& g) { scripted_play::play_game(g, 16); }},
+        {"guide-0", [](Game& g) { key(g, InputKind::GuideKey); }},
         {"guide-5", [](Game& g) {
-             g.state = GAME_STATES::LICENSE;
-             g.license_scroll_offset = 5;
+             key(g, InputKind::GuideKey);
+             Input scroll{InputKind::ScrollLines};
+             scroll.amount = 5;
+             g.handle_input(scroll);
          }},
     };
     int failures = 0;
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
             game.draw();
             const auto path =
                 dir / (shot.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-            if (save_png(game.screen, path.string())) {
+            if (save_png(game.screen(), path.string())) {
                 std::cout << path.string() << '\n';
             } else {
                 std::cerr << "could not write " << path.string() << '\n';

@@ -76,21 +76,31 @@ inline void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 whic
     SDL_PushEvent(&e);
 }
 
-inline void push_finger(float nx, float ny, SDL_TouchID touch = 1) {
+
+inline void push_finger_event(Uint32 type, float nx, float ny, SDL_TouchID touch) {
     SDL_Event e{};
-    e.type = SDL_FINGERDOWN;
+    e.type = type;
     e.tfinger.touchId = touch;
     e.tfinger.fingerId = 1;
     e.tfinger.x = nx;
     e.tfinger.y = ny;
     SDL_PushEvent(&e);
 }
+inline void push_finger(float nx, float ny, SDL_TouchID touch = 1) {
+    push_finger_event(SDL_FINGERDOWN, nx, ny, touch);
+}
+inline void push_finger_up(float nx, float ny, SDL_TouchID touch = 1) {
+    push_finger_event(SDL_FINGERUP, nx, ny, touch);
+}
+inline void push_finger_motion(float nx, float ny, SDL_TouchID touch = 1) {
+    push_finger_event(SDL_FINGERMOTION, nx, ny, touch);
+}
 
-inline void push_wheel(int y) {
+inline void push_wheel(int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = y;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.direction = direction;
     SDL_PushEvent(&e);
 }
 
@@ -106,12 +116,15 @@ struct HeadlessGame {
     std::filesystem::path log_dir;
     std::unique_ptr<Game> game;
 
-    explicit HeadlessGame(ScreenSize size = {1440, 900}) : log_dir(make_temp_dir("log")) {
+    // `levels`: the title's own when null.
+    explicit HeadlessGame(ScreenSize size = {1440, 900}, std::unique_ptr<LevelSource> levels = nullptr)
+        : log_dir(make_temp_dir("log")) {
         EngineOptions options;
         options.open_window = false;
         options.log_dir = log_dir.string();
         options.fallback_log_dir = (log_dir / "fallback").string();
-        game = std::make_unique<Game>(title_constants_for(size), options);
+        game = levels ? std::make_unique<Game>(title_constants_for(size), options, std::move(levels))
+                      : std::make_unique<Game>(title_constants_for(size), options);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     ~HeadlessGame() {
@@ -137,7 +150,7 @@ struct HeadlessGame {
     }
     // Frames until the feedback pause is over.
     void finish_pause() {
-        for (int i = 0; i < 200 && game->state == "feedback"; ++i) frame();
+        for (int i = 0; i < 200 && game->fields().state == "feedback"; ++i) frame();
     }
 };
 

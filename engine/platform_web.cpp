@@ -1,17 +1,40 @@
-// The real page for the browser build: __viltaGameUi reached by name in the
-// page's global scope at every use and never kept, so the page may define or
-// replace it at any time. Every exception the page throws stays on the
-// JavaScript side.
+// The browser build: the page hosts the canvas, the game reaches the page-
+// global objects __viltaGameUi and __viltaCanvasMetrics by name at every use
+// and never keeps them, so the page may define or replace them at any time.
+// Every exception the page throws stays on the JavaScript side.
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "web_dom_overlay.h"
 
 // clang-format off
+EM_JS(int, larnivo_js_canvas_metrics, (double* out), {
+  try {
+    var m = globalThis["__viltaCanvasMetrics"];
+    if (m === undefined || m === null) return -1;
+    var names = ["left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight"];
+    var mask = 0;
+    for (var i = 0; i < names.length; i++) {
+      var v = m[names[i]];
+      if (typeof v === "number" && isFinite(v)) {
+        HEAPF64[(out >> 3) + i] = v;
+        mask |= (1 << i);
+      }
+    }
+    return mask;
+  } catch (e) {
+    return -1;
+  }
+});
+
 EM_JS(int, larnivo_js_game_ui_present, (), {
   try {
     var ui = globalThis["__viltaGameUi"];
@@ -79,6 +102,20 @@ EM_JS(void, larnivo_js_consume_action_take, (char* buffer, int size), {
 });
 // clang-format on
 
+std::optional<CanvasMetrics> page_canvas_metrics() {
+    double values[8] = {};
+    const int mask = larnivo_js_canvas_metrics(values);
+    if (mask < 0) return std::nullopt;
+    std::optional<double> CanvasMetrics::*const members[8] = {
+        &CanvasMetrics::left,    &CanvasMetrics::top,           &CanvasMetrics::width,
+        &CanvasMetrics::height,  &CanvasMetrics::clientX,       &CanvasMetrics::clientY,
+        &CanvasMetrics::viewportWidth, &CanvasMetrics::viewportHeight};
+    CanvasMetrics metrics;
+    for (int i = 0; i < 8; ++i)
+        if (mask & (1 << i)) metrics.*members[i] = values[i];
+    return metrics;
+}
+
 namespace {
 
 class BrowserPageObjects : public PageObjects {
@@ -110,3 +147,29 @@ public:
 }  // namespace
 
 std::unique_ptr<PageObjects> make_browser_page_objects() { return std::make_unique<BrowserPageObjects>(); }
+
+std::string platform_identifier() { return "emscripten"; }
+
+void setup_media_environment() {}
+
+void skip_unreachable_video_drivers() {}
+
+// The page gives the canvas its size; the game draws at the largest size.
+std::optional<std::pair<int, int>> desktop_size() { return std::nullopt; }
+
+Uint32 window_flags() { return 0; }
+
+int feedback_frames(int wanted, int fps) { return std::min(wanted, fps); }
+
+void attach_page(ChoiceGame& game, const std::string& bundle) {
+    install_web_dom_overlay(game, bundle, make_browser_page_objects());
+}
+
+void report_startup_failure(const std::string& message) { std::fprintf(stderr, "Larnivo: %s\n", message.c_str()); }
+
+char path_separator() { return '/'; }
+
+// The page has no installed fonts to read: the built-in face serves.
+std::string system_font_family() { return "notosanscjkkr"; }
+
+std::optional<FaceLocation> find_system_face(const std::string&) { return std::nullopt; }

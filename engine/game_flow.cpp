@@ -1,0 +1,243 @@
+// The game flow: the table of inputs by state, and the few steps that carry
+// out its commands.
+#include "game_flow.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "../shared/keyboard_nav.h"
+#include "../shared/texts.h"
+
+namespace {
+
+using namespace GAME_STATES;
+
+bool in(const std::string& state, std::initializer_list<const std::string*> states) {
+    for (const std::string* s : states)
+        if (state == *s) return true;
+    return false;
+}
+
+}  // namespace
+
+GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constants, LevelSource& levels,
+                   const TextSource& texts, SessionLogger& log)
+    : settings_(settings), constants_(constants), levels_(levels), texts_(texts), log_(log) {
+    guide_lines_ = static_cast<int>(split_lines(texts_.get_license_text()).size());
+    s_.feedback_color = constants_.colors.SUCCESS;
+}
+
+// The table. Rows are inputs, columns the states; "-" is nothing.
+//
+//                MENU    PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE
+//   KeyPress     Start   Choose(focused)  -         NextLevel       Menu           -
+//   PointerPress Start   Choose(hit)      -         NextLevel       Menu           Menu
+//   Escape       -       Menu (stopped)   Menu      -               -              Menu
+//   Arrow        -       MoveFocus        -         -               -              Scroll (Up, Down)
+//   GuideKey     Guide   -                -         -               -              -
+//   ScrollLines  -       -                -         -               -              Scroll
+//   Close        Quit    Quit             Quit      Quit            Quit           Quit
+//   PageStart    Start*  -                -         -               -              -
+//   PageNext     -       -                -         NextLevel       -              -
+//   PageMenu     -       -                -         Menu*           Menu*          Menu*
+//
+// Where sources differ on purpose:
+//   - a pointer press in PLAYING answers with the button under it, and does
+//     nothing beside the buttons; Space and Return answer with the focused one;
+//   - a press on the guide page goes back, the keys Space and Return do not
+//     (Escape does); a finger there may also drag the text, so its press
+//     counts when it is lifted without having scrolled (input.cpp);
+//   - Start* from the page also clears the screen fields (message, score
+//     line, the guide's scroll), since the page may come back to its menu
+//     from any screen;
+//   - Menu* from the page clears the same fields, and records a game left
+//     between levels as stopped; the keys and presses keep the guide's scroll.
+std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
+    const std::string& st = s_.state;
+    switch (input.kind) {
+        case InputKind::KeyPress:
+            if (st == MENU) return Chosen{Command::Start};
+            if (st == PLAYING) return Chosen{Command::Choose, s_.keyboard_focus_index};
+            if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
+            if (st == GAME_COMPLETE) return Chosen{Command::Menu};
+            return std::nullopt;
+        case InputKind::PointerPress:
+            if (st == MENU) return Chosen{Command::Start};
+            if (st == PLAYING) {
+                const std::vector<Rect>& rects = s_.layout.options;
+                for (std::size_t i = 0; i < rects.size(); ++i)
+                    if (rects[i].contains_point(input.x, input.y)) return Chosen{Command::Choose, static_cast<int>(i)};
+                return std::nullopt;
+            }
+            if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
+            if (in(st, {&GAME_COMPLETE, &LICENSE})) return Chosen{Command::Menu};
+            return std::nullopt;
+        case InputKind::Escape:
+            if (in(st, {&PLAYING, &FEEDBACK, &LICENSE})) return Chosen{Command::Menu};
+            return std::nullopt;
+        case InputKind::Arrow:
+            if (st == PLAYING) return Chosen{Command::MoveFocus};
+            if (st == LICENSE && (input.key == SDLK_UP || input.key == SDLK_DOWN))
+                return Chosen{Command::Scroll, -1, input.key == SDLK_UP ? -1 : 1};
+            return std::nullopt;
+        case InputKind::GuideKey:
+            if (st == MENU) return Chosen{Command::Guide};
+            return std::nullopt;
+        case InputKind::ScrollLines:
+            if (st == LICENSE) return Chosen{Command::Scroll, -1, input.amount};
+            return std::nullopt;
+        case InputKind::Close:
+            return Chosen{Command::Quit};
+        case InputKind::PageStart:
+            if (st == MENU) return Chosen{Command::Start};
+            return std::nullopt;
+        case InputKind::PageNext:
+            if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
+            return std::nullopt;
+        case InputKind::PageMenu:
+            if (in(st, {&LEVEL_COMPLETE, &GAME_COMPLETE, &LICENSE})) return Chosen{Command::Menu};
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Command> GameFlow::command_for(const Input& input) const {
+    const std::optional<Chosen> chosen = choose(input);
+    if (!chosen) return std::nullopt;
+    return chosen->command;
+}
+
+bool GameFlow::handle(const Input& input) {
+    const std::optional<Chosen> chosen = choose(input);
+    if (!chosen) return false;
+    carry_out(*chosen, input);
+    return true;
+}
+
+void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
+    switch (chosen.command) {
+        case Command::Start: start_game(input.kind == InputKind::PageStart); return;
+        case Command::Choose: answer(chosen.option); return;
+        case Command::MoveFocus:
+            s_.keyboard_focus_index = move_rect_focus(s_.layout.options, s_.keyboard_focus_index, input.key);
+            return;
+        case Command::NextLevel: next_level(); return;
+        case Command::Menu: to_menu(input); return;
+        case Command::Guide: s_.state = LICENSE; return;
+        case Command::Scroll: scroll(chosen.lines); return;
+        case Command::Quit: finish_open_session(); return;
+    }
+}
+
+// --- the steps --------------------------------------------------------------------
+
+void GameFlow::start_game(bool clear_screen_fields) {
+    s_.total_score = 0;
+    s_.total_trials = 0;
+    if (clear_screen_fields) {
+        s_.license_scroll_offset = 0;
+        s_.summary_lines.clear();
+        s_.feedback_text.clear();
+        s_.feedback_timer = 0;
+    }
+    start_level(0);
+}
+
+void GameFlow::start_level(int level_index) {
+    ensure_session_started();
+    levels_.start_level(level_index);
+    prepare_trial();
+}
+
+void GameFlow::prepare_trial() {
+    const Trial* trial = levels_.get_current_trial();
+    s_.layout = layout_play(trial ? static_cast<int>(trial->options.size()) : 0, constants_, settings_);
+    s_.keyboard_focus_index = 0;
+    s_.state = PLAYING;
+}
+
+void GameFlow::answer(int option_index) {
+    if (option_index < 0 || option_index >= static_cast<int>(s_.layout.options.size())) return;
+    const bool right = levels_.check_answer(option_index);
+    ++s_.total_trials;
+    if (right) {
+        ++s_.total_score;
+        log_.increment("correct_actions");
+    } else {
+        log_.increment("wrong_actions");
+    }
+    log_.set_metric("score", s_.total_score);
+    s_.feedback_text = texts_.get_text(right ? "correct" : "wrong");
+    s_.feedback_color = right ? constants_.colors.SUCCESS : constants_.colors.ERROR;
+    s_.feedback_timer = constants_.feedback_duration;
+    s_.state = FEEDBACK;
+}
+
+void GameFlow::tick() {
+    if (s_.feedback_timer <= 0) return;
+    --s_.feedback_timer;
+    if (s_.feedback_timer == 0 && s_.state == FEEDBACK) after_feedback();
+}
+
+void GameFlow::after_feedback() {
+    if (levels_.next_trial()) {
+        prepare_trial();
+        return;
+    }
+    const LevelInfo info = levels_.get_level_info();
+    s_.summary_lines = {level_score_line(info.score, info.total_questions)};
+    if (levels_.is_last_level()) {
+        s_.state = GAME_COMPLETE;
+        if (s_.session_active) {
+            s_.session_active = false;
+            log_.finish("completed");
+        }
+    } else {
+        s_.state = LEVEL_COMPLETE;
+    }
+}
+
+void GameFlow::next_level() {
+    levels_.next_level();
+    start_level(levels_.current_level());
+}
+
+void GameFlow::to_menu(const Input& input) {
+    const bool from_page = input.kind == InputKind::PageMenu;
+    // Leaving a game before its end records it as stopped; after the game
+    // is complete its row is already written.
+    if (s_.state != GAME_COMPLETE) finish_open_session();
+    if (from_page) {
+        s_.license_scroll_offset = 0;
+        s_.feedback_text.clear();
+        s_.feedback_timer = 0;
+        s_.summary_lines.clear();
+    }
+    s_.state = MENU;
+}
+
+void GameFlow::scroll(int lines) {
+    // Held between the top and the guide's last line: below that the page
+    // is empty, and the bound keeps the arithmetic far from the int limits
+    // whatever a wheel or a page reports.
+    const long long wanted = static_cast<long long>(s_.license_scroll_offset) + lines;
+    s_.license_scroll_offset = static_cast<int>(std::clamp<long long>(wanted, 0, guide_lines_));
+}
+
+void GameFlow::ensure_session_started() {
+    if (s_.session_active) return;
+    log_.start(texts_.get_current_language());
+    s_.session_active = true;
+}
+
+void GameFlow::finish_open_session() {
+    if (!s_.session_active) return;
+    // Closed before the row is written: a failing write does not leave a
+    // session that every later step would try to finish again.
+    s_.session_active = false;
+    log_.finish("stopped");
+}
+
+std::string GameFlow::level_score_line(int score, int total) const {
+    return fill_text(texts_.get_text("level_score"), {score, total});
+}

@@ -1,0 +1,135 @@
+// GameFlow: the game's states and counters, and the one table of what each
+// player input does in each state.
+//
+// Every input source is first put into the words of the table: a key, a
+// mouse or finger press, the wheel, the window's close button and the
+// browser page's buttons each become an `Input`. `command_for` (game_flow.cpp)
+// reads the table and gives the `Command` that the input stands for in the
+// current state, or nothing; `apply` carries the command out. Where two
+// sources lead to the same command but must act differently, the table says
+// so in its notes (the page's "start" also clears the screen fields, its
+// "menu" also resets the guide's scroll).
+//
+// The state and the counters change only through this class. Screens, the
+// browser page and tests read them through `view()`.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../shared/rect.h"
+#include "../shared/shared_session_logger.h"
+#include "layout.h"
+#include "title_contract.h"
+
+namespace GAME_STATES {
+inline const std::string MENU = "menu";
+inline const std::string PLAYING = "playing";
+inline const std::string FEEDBACK = "feedback";
+inline const std::string LEVEL_COMPLETE = "level_complete";
+inline const std::string GAME_COMPLETE = "game_complete";
+inline const std::string LICENSE = "license";
+}  // namespace GAME_STATES
+
+// What the player did, in the words of the flow table.
+enum class InputKind {
+    KeyPress,      // Space or Return
+    PointerPress,  // a left click or a tap, at a screen position
+    Escape,        // the Escape key
+    Arrow,         // an arrow key; `key` names it
+    GuideKey,      // the I key
+    ScrollLines,   // wheel, Up/Down or Page Up/Page Down on the guide, a finger drag; `amount` lines, + = further down
+    Close,         // the window's close button, or the end of the program
+    PageStart,     // the page's 시작하기 button
+    PageNext,      // the page's 다음 단계 button
+    PageMenu,      // the page's 메인으로 button
+};
+
+struct Input {
+    InputKind kind = InputKind::KeyPress;
+    int x = 0, y = 0;        // PointerPress: screen position
+    SDL_Keycode key = 0;     // Arrow
+    int amount = 0;          // ScrollLines
+};
+
+// What an input does, once the table has chosen it for the current state.
+enum class Command {
+    Start,      // a new game from level 1
+    Choose,     // answer with the option `option`
+    MoveFocus,  // the focus ring to the neighbour in the arrow's direction
+    NextLevel,  // from the level-complete screen into the next level
+    Menu,       // back to the first screen
+    Guide,      // the guide page
+    Scroll,     // the guide page by `amount` lines
+    Quit,       // the open session recorded as stopped; the loop ends
+};
+
+// The flow's state as screens, the page and tests read it.
+struct FlowState {
+    std::string state = GAME_STATES::MENU;
+    int feedback_timer = 0;  // frames the answer message still shows
+    std::string feedback_text;
+    Color feedback_color;
+    int keyboard_focus_index = 0;
+    std::vector<std::string> summary_lines;  // the level's score line, once a level is done
+    int license_scroll_offset = 0;           // lines, 0 .. the guide's line count
+    int total_score = 0;                     // right answers in this game
+    int total_trials = 0;                    // answers in this game
+    bool session_active = false;
+    PlayLayout layout;  // board, prompt and answer buttons of the current question
+};
+
+class GameFlow {
+public:
+    // Keeps the references; the flow is owned with them by the controller.
+    GameFlow(const TitleSettings& settings, const TitleConstants& constants, LevelSource& levels,
+             const TextSource& texts, SessionLogger& log);
+
+    const FlowState& view() const { return s_; }
+    const LevelSource& levels() const { return levels_; }
+
+    // The command the input stands for in the current state, or nothing.
+    std::optional<Command> command_for(const Input& input) const;
+    // Looks the input up in the table and carries out its command. Gives
+    // whether a command was carried out. Close always gives Quit.
+    bool handle(const Input& input);
+    // One frame of the answer message's countdown; the next question, the
+    // level-complete or the game-complete screen follows when it runs out.
+    void tick();
+    // An open session recorded as "stopped"; nothing when none is open.
+    void finish_open_session();
+
+    // Straight into a level, for tests and the screenshot tool: opens a
+    // session when none is open and shows the level's first question.
+    void start_level(int level_index);
+
+private:
+    struct Chosen {
+        Command command;
+        int option = -1;  // Choose
+        int lines = 0;    // Scroll
+    };
+    std::optional<Chosen> choose(const Input& input) const;
+    void carry_out(const Chosen& chosen, const Input& input);
+
+    void start_game(bool clear_screen_fields);
+    void prepare_trial();
+    void answer(int option_index);
+    void after_feedback();
+    void next_level();
+    void to_menu(const Input& input);
+    void scroll(int lines);
+    void ensure_session_started();
+    std::string level_score_line(int score, int total) const;
+
+    const TitleSettings& settings_;
+    const TitleConstants& constants_;
+    LevelSource& levels_;
+    const TextSource& texts_;
+    SessionLogger& log_;
+    int guide_lines_ = 0;
+    FlowState s_;
+};

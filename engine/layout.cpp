@@ -1,0 +1,50 @@
+#include "layout.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pixels.
+constexpr int kWidestBoard = 1120;
+constexpr int kSideMargins = 80;  // left and right together
+constexpr int kButtonGap = 24;    // across and down
+constexpr int kBoardTop = 130;
+constexpr int kBoardToButtons = 26;
+constexpr int kBottomMargin = 40;
+constexpr int kLowestBoard = 170;
+constexpr int kHighestBoard = 380;
+constexpr int kLowestButton = 60;
+constexpr int kHighestButton = 126;
+constexpr int kPromptInsetX = 28;  // each side
+constexpr int kPromptInsetY = 20;  // top and bottom
+
+}  // namespace
+
+PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings) {
+    const int W = constants.screen_width;
+    const int H = constants.screen_height;
+    const int board_width = std::min(kWidestBoard, W - kSideMargins);
+    const int board_left = (W - board_width) / 2;
+    const int columns = std::max(1, settings.option_columns);
+    const int rows = std::max(1, (option_count + columns - 1) / columns);
+    const int space = H - kBoardTop - kBoardToButtons - kBottomMargin;
+    const int button_height =
+        std::clamp((space - kLowestBoard - kButtonGap * (rows - 1)) / rows, kLowestButton, kHighestButton);
+    const int buttons_height = rows * button_height + kButtonGap * (rows - 1);
+    const int board_height = std::max(kLowestBoard, std::min(kHighestBoard, space - buttons_height));
+
+    PlayLayout out;
+    out.board = Rect{board_left, kBoardTop, board_width, board_height};
+    out.prompt = out.board.inflate(-2 * kPromptInsetX, -2 * kPromptInsetY);
+
+    const int button_width = (board_width - kButtonGap * (columns - 1)) / columns;
+    const int first_row_top = out.board.bottom() + kBoardToButtons;
+    for (int i = 0; i < option_count; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        out.options.push_back(Rect{board_left + column * (button_width + kButtonGap),
+                                   first_row_top + row * (button_height + kButtonGap), button_width,
+                                   button_height});
+    }
+    return out;
+}

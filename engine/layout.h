@@ -1,0 +1,25 @@
+// Where the question board, the prompt inside it and the answer buttons go,
+// for a number of answers on a screen of the title's size.
+#pragma once
+
+#include <vector>
+
+#include "../shared/rect.h"
+#include "title_contract.h"
+
+struct PlayLayout {
+    Rect board;
+    Rect prompt;
+    std::vector<Rect> options;  // in the trial's order, row by row
+
+    bool operator==(const PlayLayout& o) const {
+        return board == o.board && prompt == o.prompt && options == o.options;
+    }
+    bool operator!=(const PlayLayout& o) const { return !(*this == o); }
+};
+
+// The board as wide as the screen allows up to 1120 pixels, centred, 130
+// pixels from the top; the buttons in the title's columns below it, as tall
+// as the space allows between 60 and 126 pixels; the board takes the rest
+// of the height, between 170 and 380 pixels.
+PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings);

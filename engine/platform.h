@@ -1,0 +1,75 @@
+// What differs between the builds. Each build compiles exactly one platform
+// file, chosen by CMakeLists.txt:
+//   platform_posix.cpp    the desktop program on Linux and macOS
+//   platform_windows.cpp  the desktop program on Windows
+//   platform_web.cpp      the browser build
+// Everything else in the project is the same on every build and asks these
+// functions instead of testing the platform itself.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pointer.h"
+
+class ChoiceGame;
+
+// "linux", "darwin", "win32" or "emscripten".
+std::string platform_identifier();
+
+inline bool is_windows() { return platform_identifier().rfind("win", 0) == 0; }
+inline bool is_macos() { return platform_identifier().rfind("darwin", 0) == 0; }
+inline bool is_linux() { return platform_identifier().rfind("linux", 0) == 0; }
+// The banner's platform line: "Windows", "macOS", "Linux" or the identifier.
+inline std::string get_platform() {
+    if (is_windows()) return "Windows";
+    if (is_macos()) return "macOS";
+    if (is_linux()) return "Linux";
+    return platform_identifier();
+}
+
+// Before SDL starts: Windows declares DPI awareness; the Linux desktop sets
+// SDL_AUDIODRIVER when it is unset.
+void setup_media_environment();
+// Before SDL's video starts: on a Linux desktop with no Wayland session to
+// reach, keeps SDL from probing Wayland, whose client library prints its own
+// complaint on standard error.
+void skip_unreachable_video_drivers();
+
+// The desktop's size in pixels, when the build has a desktop and it can be
+// read (starting SDL's video if needed).
+std::optional<std::pair<int, int>> desktop_size();
+// SDL window flags: resizable on the desktops, fixed in the page.
+Uint32 window_flags();
+// Frames the answer message stays, for the title's wish: the page's frames
+// come from the display's refresh, so the browser holds it to one second.
+int feedback_frames(int wanted, int fps);
+
+// The page's description of the canvas and of the press being handled;
+// absent outside the browser build.
+std::optional<CanvasMetrics> page_canvas_metrics();
+
+// Attaches the browser page to the game (its recording renderer, page
+// actions and state payload); `bundle` names the title's set of games as the
+// page knows it. Nothing outside the browser build.
+void attach_page(ChoiceGame& game, const std::string& bundle);
+
+// A start-up failure, told where a person sees it: standard error, and on
+// Windows (which shows no console) a message box as well.
+void report_startup_failure(const std::string& message);
+
+// The UI font family installed with the system ("notosanscjkkr",
+// "malgungothic", "applegothic"), and the regular face of an installed
+// family from the system's catalogue, looked up once per family.
+std::string system_font_family();
+struct FaceLocation {
+    std::string path;
+    long index = 0;  // face index inside a collection (.ttc)
+};
+std::optional<FaceLocation> find_system_face(const std::string& folded_family);
+
+// The one separator between folders in this platform's paths.
+char path_separator();

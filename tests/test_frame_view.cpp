@@ -1,0 +1,136 @@
+// The frame view: every member a frame shows takes part in ==, so that no
+// change on screen can leave a stale frame; and the frame clock's cap.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/pixel_support.h"
+#include "support/test_support.h"
+
+using namespace pixel_support;
+using namespace testing_support;
+
+namespace {
+
+// A view of each state with every member it shows set.
+FrameView play_view(const Game& g) {
+    FrameView v;
+    v.state = GAME_STATES::FEEDBACK;
+    PlayView p;
+    p.hud_left = {"단계 1", "문항 1 / 6"};
+    p.hud_center = "알맞은 것을 골라 주세요.";
+    p.hud_right = {"점수 0"};
+    p.prompt = "'높다' 의 반대말은?";
+    p.options = {"밝다", "낮다", "느리다", "뜨겁다"};
+    p.layout = layout_play(4, g.constants(), g.settings());
+    p.focus = 0;
+    v.play = p;
+    v.feedback_visible = true;
+    v.feedback_text = "맞았습니다.";
+    v.feedback_color = COLORS.SUCCESS;
+    return v;
+}
+
+FrameView state_view(const std::string& state) {
+    FrameView v;
+    v.state = state;
+    if (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE) v.summary_lines = {"점수 3 / 6"};
+    if (state == GAME_STATES::LICENSE) v.guide_scroll = 2;
+    return v;
+}
+
+SurfacePtr composed(Game& g, const FrameView& v) {
+    auto s = make_surface(g.constants().screen_width, g.constants().screen_height);
+    compose_frame(v, g.ui_renderer(), s.get(), g.constants().colors.BACKGROUND);
+    g.ui_renderer().set_screen(g.screen());
+    return s;
+}
+
+}  // namespace
+
+TEST(FrameView, EveryMemberShownOnScreenTakesPartInEquality) {
+    HeadlessGame h;
+    Game& g = *h.game;
+    struct Change {
+        std::string member;
+        std::function<FrameView()> base;
+        std::function<void(FrameView&)> change;
+    };
+    auto play = [&] { return play_view(g); };
+    const std::vector<Change> changes = {
+        {"state", [] { return state_view("level_complete"); }, [](FrameView& v) { v.state = "game_complete"; }},
+        {"play", play, [](FrameView& v) { v.play.reset(); }},
+        {"play.hud_left", play, [](FrameView& v) { v.play->hud_left[0] = "단계 2"; }},
+        {"play.hud_center", play, [](FrameView& v) { v.play->hud_center = "다시"; }},
+        {"play.hud_right", play, [](FrameView& v) { v.play->hud_right[0] = "점수 1"; }},
+        {"play.prompt", play, [](FrameView& v) { v.play->prompt = "'길다' 의 반대말은?"; }},
+        {"play.options", play, [](FrameView& v) { v.play->options[2] = "짧다"; }},
+        {"play.layout.board", play, [](FrameView& v) { v.play->layout.board.height -= 10; }},
+        {"play.layout.prompt", play, [](FrameView& v) { v.play->layout.prompt.y += 40; }},
+        {"play.layout.options", play, [](FrameView& v) { v.play->layout.options[1].x += 4; }},
+        {"play.focus", play, [](FrameView& v) { v.play->focus = 3; }},
+        {"feedback_visible", play, [](FrameView& v) { v.feedback_visible = false; }},
+        {"feedback_text", play, [](FrameView& v) { v.feedback_text = "뜻이 정반대인 낱말을 찾아 보세요."; }},
+        {"feedback_color", play, [](FrameView& v) { v.feedback_color = COLORS.ERROR; }},
+        {"summary_lines", [] { return state_view("level_complete"); },
+         [](FrameView& v) { v.summary_lines = {"점수 4 / 6"}; }},
+        {"summary_lines (game complete)", [] { return state_view("game_complete"); },
+         [](FrameView& v) { v.summary_lines = {"점수 5 / 6"}; }},
+        {"guide_scroll", [] { return state_view("license"); }, [](FrameView& v) { v.guide_scroll = 3; }},
+    };
+    for (const Change& c : changes) {
+        const FrameView before = c.base();
+        FrameView after = before;
+        c.change(after);
+        // The member shows on screen ...
+        EXPECT_FALSE(same_pixels(composed(g, before).get(), composed(g, after).get())) << c.member;
+        // ... so equality must see it, or the screen would keep the old frame.
+        EXPECT_NE(before, after) << c.member;
+        EXPECT_EQ(before, FrameView(before)) << c.member;
+    }
+}
+
+TEST(FrameView, WhatAStateDoesNotShowComposesNothing) {
+    // The game's own view of a state leaves the members it does not show at
+    // their defaults, so a change the player cannot see keeps the frame.
+    HeadlessGame h;
+    Game& g = *h.game;
+    const FrameView menu = g.frame_view();
+    EXPECT_FALSE(menu.play.has_value());
+    EXPECT_TRUE(menu.summary_lines.empty());
+    g.handle_input(Input{InputKind::GuideKey});
+    Input scroll{InputKind::ScrollLines};
+    scroll.amount = 2;
+    g.handle_input(scroll);
+    g.handle_input(Input{InputKind::Escape});
+    EXPECT_EQ(g.frame_view(), menu) << "the guide's scroll does not show in the menu";
+}
+
+TEST(FrameClock, NeverMoreThanTheCapAndNoBurstAfterAStall) {
+    // A fake counter in microseconds; the sleep of the clock advances it by
+    // what was asked and, like a real sleep, up to 2 ms more.
+    std::uint64_t now = 1000000;
+    int overshoot = 0;
+    FrameClock clock([&] { return static_cast<Uint64>(now); }, 1000000,
+                     [&](Uint32 ms) { now += ms * 1000ull + static_cast<std::uint64_t>(overshoot++ % 3) * 1000; });
+    std::vector<std::uint64_t> ticks;
+    for (int i = 0; i < 601; ++i) {
+        clock.tick(60);
+        ticks.push_back(now);
+        now += 3000;  // the frame's own work
+    }
+    const double seconds = static_cast<double>(ticks.back() - ticks.front()) / 1e6;
+    const double fps = 600 / seconds;
+    EXPECT_LE(fps, 60.0);
+    EXPECT_GT(fps, 59.0) << "the sleep's lateness is not added up frame after frame";
+
+    // A stall of a second: the next frames come one period apart, not at once.
+    now += 1000000;
+    clock.tick(60);
+    const std::uint64_t after_stall = now;
+    now += 1000;
+    clock.tick(60);
+    EXPECT_GE(now - after_stall, 16000u);
+}

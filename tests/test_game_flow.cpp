@@ -1,0 +1,175 @@
+// The game flow's table: every input in every state, with the command it
+// stands for, the state it leads to and the session rows it writes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scripted_play.h"
+#include "support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::vector<std::string> kStates = {"menu", "playing", "feedback", "level_complete", "game_complete",
+                                          "license"};
+
+// Brings a fresh game into a state through inputs, the way a player would.
+void reach(Game& g, const std::string& state) {
+    if (state == "menu") return;
+    if (state == "license") {
+        g.handle_input(Input{InputKind::GuideKey});
+        return;
+    }
+    g.handle_input(Input{InputKind::KeyPress});
+    if (state == "game_complete") g.start_level(19);
+    if (state == "playing") return;
+    if (state == "feedback") {
+        scripted_play::answer(g, true);
+        return;
+    }
+    scripted_play::play_level(g, 0);
+}
+
+Input key_input(InputKind kind, SDL_Keycode key = 0) {
+    Input in{kind};
+    in.key = key;
+    return in;
+}
+
+Input press_at(int x, int y) {
+    Input in{InputKind::PointerPress};
+    in.x = x;
+    in.y = y;
+    return in;
+}
+
+Input scroll_input(int lines) {
+    Input in{InputKind::ScrollLines};
+    in.amount = lines;
+    return in;
+}
+
+using C = std::optional<Command>;
+constexpr C none = std::nullopt;
+
+struct Row {
+    std::string what;
+    Input input;
+    std::vector<C> commands;  // by state, in the order of kStates
+};
+
+// Where each command leads from `from`.
+std::string state_after(Command c, const std::string& from) {
+    switch (c) {
+        case Command::Start:
+        case Command::MoveFocus:
+        case Command::NextLevel: return "playing";
+        case Command::Choose: return "feedback";
+        case Command::Menu: return "menu";
+        case Command::Guide:
+        case Command::Scroll: return "license";
+        case Command::Quit: return from;
+    }
+    return from;
+}
+
+}  // namespace
+
+TEST(GameFlowTable, EveryInputInEveryState) {
+    const C start = Command::Start, choose = Command::Choose, focus = Command::MoveFocus,
+            next = Command::NextLevel, menu = Command::Menu, guide = Command::Guide, scroll = Command::Scroll,
+            quit = Command::Quit;
+    const std::vector<Row> table = {
+        //                                              menu   playing feedback level   game   license
+        {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none}},
+        {"press on option 0", press_at(434, 599), {start, choose, none, next, menu, menu}},
+        {"press beside the buttons", press_at(720, 300), {start, none, none, next, menu, menu}},
+        {"Escape", Input{InputKind::Escape}, {none, menu, menu, none, none, menu}},
+        {"Right", key_input(InputKind::Arrow, SDLK_RIGHT), {none, focus, none, none, none, none}},
+        {"Down", key_input(InputKind::Arrow, SDLK_DOWN), {none, focus, none, none, none, scroll}},
+        {"I", Input{InputKind::GuideKey}, {guide, none, none, none, none, none}},
+        {"wheel", scroll_input(2), {none, none, none, none, none, scroll}},
+        {"window closed", Input{InputKind::Close}, {quit, quit, quit, quit, quit, quit}},
+        {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none}},
+        {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none}},
+        {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu}},
+    };
+    for (const Row& row : table) {
+        for (std::size_t s = 0; s < kStates.size(); ++s) {
+            HeadlessGame h;
+            Game& g = *h.game;
+            reach(g, kStates[s]);
+            ASSERT_EQ(g.fields().state, kStates[s]);
+            const std::string where = row.what + " in " + kStates[s];
+            const std::size_t rows_before = h.rows().size();
+            const bool session_open = g.fields().session_active;
+
+            EXPECT_EQ(g.flow().command_for(row.input), row.commands[s]) << where;
+            EXPECT_EQ(g.handle_input(row.input), row.commands[s].has_value()) << where;
+            const std::string to = row.commands[s] ? state_after(*row.commands[s], kStates[s]) : kStates[s];
+            EXPECT_EQ(g.fields().state, to) << where;
+
+            // Leaving an open game for the menu, or closing the window on
+            // it, writes its row as stopped; nothing else writes a row.
+            const bool stops = session_open && row.commands[s] &&
+                               (*row.commands[s] == Command::Menu || *row.commands[s] == Command::Quit);
+            const auto rows = h.rows();
+            ASSERT_EQ(rows.size(), rows_before + (stops ? 1 : 0)) << where;
+            if (stops) {
+                EXPECT_EQ(split_commas(rows.back())[1], "stopped") << where;
+            }
+            const bool starts = row.commands[s] == C(Command::Start);
+            EXPECT_EQ(g.fields().session_active, (session_open && !stops) || starts) << where;
+        }
+    }
+}
+
+TEST(GameFlowTable, WhereSourcesDifferOnPurpose) {
+    // The page's start clears what the keys' start leaves: the message of a
+    // game left mid-pause and the guide's scroll.
+    for (bool from_page : {false, true}) {
+        HeadlessGame h;
+        Game& g = *h.game;
+        g.handle_input(Input{InputKind::GuideKey});
+        g.handle_input(scroll_input(4));
+        g.handle_input(Input{InputKind::Escape});
+        g.handle_input(Input{InputKind::KeyPress});
+        scripted_play::answer(g, false);
+        g.handle_input(Input{InputKind::Escape});
+        ASSERT_EQ(g.fields().state, "menu");
+        g.handle_input(Input{from_page ? InputKind::PageStart : InputKind::KeyPress});
+        EXPECT_EQ(g.fields().state, "playing");
+        EXPECT_EQ(g.fields().total_trials, 0);
+        EXPECT_EQ(g.fields().license_scroll_offset, from_page ? 0 : 4) << from_page;
+        EXPECT_EQ(g.fields().feedback_timer > 0, !from_page) << from_page;
+    }
+    // The page's menu resets the guide's scroll; Escape and a press keep it.
+    for (const Input& back : {Input{InputKind::Escape}, press_at(10, 10), Input{InputKind::PageMenu}}) {
+        HeadlessGame h;
+        Game& g = *h.game;
+        g.handle_input(Input{InputKind::GuideKey});
+        g.handle_input(scroll_input(3));
+        ASSERT_TRUE(g.handle_input(back));
+        EXPECT_EQ(g.fields().state, "menu");
+        EXPECT_EQ(g.fields().license_scroll_offset, back.kind == InputKind::PageMenu ? 0 : 3);
+    }
+}
+
+TEST(GameFlowTable, ScrollStaysWithinTheGuideWhateverTheAmount) {
+    HeadlessGame h;
+    Game& g = *h.game;
+    g.handle_input(Input{InputKind::GuideKey});
+    struct Case {
+        int lines;
+        int offset;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{3, 3}, Case{INT_MAX, 15}, Case{INT_MAX, 15}, Case{-2, 13},
+                          Case{INT_MIN, 0}, Case{INT_MIN, 0}}) {
+        g.handle_input(scroll_input(c.lines));
+        EXPECT_EQ(g.fields().license_scroll_offset, c.offset) << c.lines;
+    }
+}
