@@ -11,17 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
+#include "session_file.h"
 
 namespace fs = std::filesystem;
 
@@ -56,48 +46,34 @@ std::string one_line(const std::string& text) {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-// ---- the few file operations an append needs, per platform ----------------
-#ifdef _WIN32
-using FileOffset = long long;
-int file_create_new(const fs::path& p) {
-    return _wopen(p.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_EXCL | _O_BINARY,
-                  _S_IREAD | _S_IWRITE);
-}
-int file_open_existing(const fs::path& p) {
-    return _wopen(p.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
-}
-bool file_size(int fd, FileOffset& size) {
-    struct _stat64 st;
-    if (_fstat64(fd, &st) != 0) return false;
-    size = st.st_size;
-    return true;
-}
+// ---- writes, with a seam for tests ----------------------------------------
+
+// Bytes the following writes may still put into files before one fails as
+// on a full disk; negative: no limit (see fail_session_writes_after).
+long long g_write_budget = -1;
+
 long long file_write(int fd, const char* data, std::size_t n) {
-    unsigned chunk = n > 0x40000000u ? 0x40000000u : static_cast<unsigned>(n);
-    return _write(fd, data, chunk);
+    if (g_write_budget >= 0) {
+        if (g_write_budget == 0) {
+            g_write_budget = -1;  // one failure, then writes go through again
+            errno = ENOSPC;
+            return -1;
+        }
+        if (static_cast<long long>(n) > g_write_budget) n = static_cast<std::size_t>(g_write_budget);
+        const long long written = session_file::write(fd, data, n);
+        if (written > 0) g_write_budget -= written;
+        return written;
+    }
+    return session_file::write(fd, data, n);
 }
-int file_sync(int fd) { return _commit(fd); }
-int file_truncate(int fd, FileOffset size) { return _chsize_s(fd, size) == 0 ? 0 : -1; }
-int file_close(int fd) { return _close(fd); }
-#else
-using FileOffset = off_t;
-int file_create_new(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-}
-int file_open_existing(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-}
-bool file_size(int fd, FileOffset& size) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    size = st.st_size;
-    return true;
-}
-long long file_write(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
-int file_sync(int fd) { return ::fsync(fd); }
-int file_truncate(int fd, FileOffset size) { return ::ftruncate(fd, size); }
-int file_close(int fd) { return ::close(fd); }
-#endif
+
+using FileOffset = long long;
+int file_create_new(const fs::path& p) { return session_file::create_new(p); }
+int file_open_existing(const fs::path& p) { return session_file::open_existing(p); }
+bool file_size(int fd, FileOffset& size) { return session_file::size(fd, size); }
+int file_sync(int fd) { return session_file::sync(fd); }
+int file_truncate(int fd, FileOffset size) { return session_file::truncate(fd, size); }
+int file_close(int fd) { return session_file::close(fd); }
 
 // Appends header (only if this call creates the file) and row as one write.
 // On failure nothing of this call stays behind when that can be helped: a
@@ -206,6 +182,35 @@ std::string default_log_dir() {
 
 // ---- time -------------------------------------------------------------------
 
+namespace {
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and
+// back (Howard Hinnant's civil calendar algorithms). Plain arithmetic, so a
+// time formats the same on every platform, before 1970 too, where the C
+// libraries differ (Windows' gmtime_s refuses negative times).
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+}  // namespace
+
 LocalMicros local_now() {
     using namespace std::chrono;
     const LocalMicros utc_us =
@@ -213,29 +218,29 @@ LocalMicros local_now() {
     const std::time_t secs = static_cast<std::time_t>(floor_div(utc_us, kMicrosPerSecond));
     const LocalMicros frac = utc_us - static_cast<LocalMicros>(secs) * kMicrosPerSecond;
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &secs);
-    const std::time_t naive = _mkgmtime(&local);
-#else
-    localtime_r(&secs, &local);
-    const std::time_t naive = timegm(&local);
-#endif
-    return static_cast<LocalMicros>(naive) * kMicrosPerSecond + frac;
+    // Without a local calendar the time is kept as UTC rather than lost.
+    if (!session_file::local_calendar(secs, local)) return utc_us;
+    const std::int64_t days = days_from_civil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                              static_cast<unsigned>(local.tm_mday));
+    const std::int64_t naive = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return naive * kMicrosPerSecond + frac;
 }
 
 std::string format_local_seconds(LocalMicros t) {
-    const std::time_t secs = static_cast<std::time_t>(floor_div(t, kMicrosPerSecond));
-    std::tm tm{};
-#ifdef _WIN32
-    gmtime_s(&tm, &secs);
-#else
-    gmtime_r(&secs, &tm);
-#endif
+    const std::int64_t secs = floor_div(t, kMicrosPerSecond);
+    const std::int64_t days = floor_div(secs, 86400);
+    const std::int64_t in_day = secs - days * 86400;
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    civil_from_days(days, year, month, day);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(year), month, day,
+                  static_cast<int>(in_day / 3600), static_cast<int>(in_day / 60 % 60),
+                  static_cast<int>(in_day % 60));
     return buf;
 }
+
+void fail_session_writes_after(long long bytes) { g_write_budget = bytes < 0 ? -1 : bytes; }
 
 // ---- CSV --------------------------------------------------------------------
 

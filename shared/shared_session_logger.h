@@ -25,6 +25,12 @@ using LocalClock = std::function<LocalMicros()>;
 LocalMicros local_now();                          // the real local clock
 std::string format_local_seconds(LocalMicros t);  // YYYY-MM-DDTHH:MM:SS, fraction cut off
 
+// For tests: the following writes of session files may put only `bytes`
+// more bytes into files; the write after that fails as on a full disk, and
+// writes go through normally again. A short or failed write can so be made
+// on every platform. A negative count lifts the limit.
+void fail_session_writes_after(long long bytes);
+
 // RFC 4180: quoted only when it holds a comma, a quote, CR or LF.
 std::string csv_field(const std::string& value);
 // Fields joined by commas, ended by CR LF.

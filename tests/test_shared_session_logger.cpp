@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -13,9 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/platform.h"
+#include "support/portable.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,17 @@ const std::string kHeader =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
     "wrong_actions,hints_used,restarts,score\r\n";
 
-// Local naive time as the logger counts it.
+// Local naive time as the logger counts it: days since 1970-01-01 counted
+// year by year and month by month (slow and plain, unlike the logger's).
 LocalMicros at(int y, int mo, int d, int h, int mi, int s, int micros = 0) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    return static_cast<LocalMicros>(timegm(&tm)) * 1000000 + micros;
+    auto leap = [](int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; };
+    const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::int64_t days = 0;
+    for (int year = 1970; year < y; ++year) days += leap(year) ? 366 : 365;
+    for (int year = y; year < 1970; ++year) days -= leap(year) ? 366 : 365;
+    for (int month = 1; month < mo; ++month) days += month_days[month - 1] + (month == 2 && leap(y));
+    days += d - 1;
+    return ((days * 24 + h) * 60 + mi) * std::int64_t{60} * 1000000 + std::int64_t{s} * 1000000 + micros;
 }
 
 std::string read_file(const fs::path& p) {
@@ -60,10 +62,7 @@ std::size_t count_lines(const std::string& s) {
 class SessionLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/larnivo-log-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = testing_support::make_temp_dir("log");
     }
     void TearDown() override {
         std::error_code ec;
@@ -82,18 +81,19 @@ protected:
                              [this] { return now; });
     }
 
-    // A directory path that cannot be created, whoever runs the test: under a
-    // read-only parent for an ordinary user; root ignores permission bits, so
-    // there the path runs through a regular file instead.
+    // A directory path that cannot be created, whoever runs the test and
+    // wherever: under a read-only parent where its permission holds (an
+    // ordinary user on Linux or macOS); where it does not (root ignores it,
+    // and Windows has no such bit for folders), the path runs through a
+    // regular file instead.
     fs::path uncreatable_dir(const std::string& name) {
-        if (geteuid() != 0) {
-            fs::path parent = root / (name + "-readonly");
-            fs::create_directory(parent);
-            fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec |
-                                        fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-            return parent / "session_logs";
-        }
+        fs::path parent = root / (name + "-readonly");
+        fs::create_directory(parent);
+        fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        std::error_code ec;
+        if (!fs::create_directory(parent / "probe", ec) && ec) return parent / "session_logs";
+        fs::remove(parent / "probe", ec);
         fs::path file = root / (name + "-file");
         write_file(file, "not a directory\n");
         return file / "session_logs";
@@ -174,15 +174,26 @@ TEST_F(SessionLoggerTest, FormatCutsTheFractionEvenBefore1970) {
     EXPECT_EQ(format_local_seconds(at(2025, 12, 31, 23, 59, 59, 999999)), "2025-12-31T23:59:59");
 }
 
+TEST_F(SessionLoggerTest, FormatIsTheSameCalendarEverywhere) {
+    // Far from 1970 both ways, across the Gregorian century rules.
+    EXPECT_EQ(format_local_seconds(at(1900, 3, 1, 0, 0, 0)), "1900-03-01T00:00:00");
+    EXPECT_EQ(format_local_seconds(at(1899, 12, 31, 23, 59, 59)), "1899-12-31T23:59:59");
+    EXPECT_EQ(format_local_seconds(at(2000, 2, 29, 12, 0, 0)), "2000-02-29T12:00:00");
+    EXPECT_EQ(format_local_seconds(at(2100, 3, 1, 6, 7, 8)), "2100-03-01T06:07:08");
+    EXPECT_EQ(format_local_seconds(at(1969, 12, 31, 0, 0, 0, 1)), "1969-12-31T00:00:00");
+}
+
 TEST_F(SessionLoggerTest, LocalClockIsLocalTimeWithoutZone) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old ? old : "";
-    // Nine hours east of UTC, given in POSIX form so no zone database is needed.
-    setenv("TZ", "XST-9", 1);
-    tzset();
-    LocalMicros local = local_now();
-    std::time_t utc = std::time(nullptr);
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    // Nine hours east of UTC, given in POSIX form so no zone database is
+    // needed (the C runtime on Windows reads the same form).
+    LocalMicros local = 0;
+    std::time_t utc = 0;
+    {
+        testing_support::ScopedEnv tz("TZ", std::string("XST-9"));
+        tzset();
+        local = local_now();
+        utc = std::time(nullptr);
+    }
     tzset();
     EXPECT_NEAR(static_cast<double>(local) / 1e6 - static_cast<double>(utc), 9 * 3600.0, 2.0);
 }
@@ -370,15 +381,18 @@ TEST_F(SessionLoggerFallbackTest, RowGoesToTheFallbackWithOneLineOnStderr) {
          [this] {
              fs::path dir = root / "full";
              fs::create_directories(dir);
-             fs::create_symlink("/dev/full", dir / kFile);
+             if (!testing_support::try_create_symlink("/dev/full", dir / kFile)) return std::make_pair(dir, fs::path());
              return std::make_pair(dir, dir);
          },
          "No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A full device to link to exists on Linux only; the write seam
+        // below fills the disk on every platform.
         if (std::string(c.name) == "disk full" && !fs::exists("/dev/full")) continue;
         auto [dir, untouched] = c.prepare();
+        if (untouched.empty()) continue;
         auto snapshot = [](const fs::path& p) {
             std::string s;
             std::error_code ec;
@@ -437,18 +451,22 @@ TEST_F(SessionLoggerFallbackTest, BothFailingPutsTheRowOnStderr) {
 }
 
 TEST_F(SessionLoggerFallbackTest, DefaultFallbackIsThePerUserDataDirectory) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
+    // The per-user folder can be moved for a test only where SDL reads it
+    // from the environment; on Windows it is the account's AppData folder,
+    // which a test must not write into (tests/windows/run checks it there,
+    // in Wine's own prefix).
+    if (!is_linux()) GTEST_SKIP() << "the per-user folder comes from the environment only on Linux";
     fs::path data_home = root / "xdg";
-    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-
     fs::path dir = uncreatable_dir("primary");
     SessionLogger log(kKey, dir.string(), "", [this] { return now; });
-    log.start();
-    testing::internal::CaptureStderr();
-    log.finish("stopped");
-    const std::string err = testing::internal::GetCapturedStderr();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    std::string err;
+    {
+        testing_support::ScopedEnv xdg("XDG_DATA_HOME", data_home.string());
+        log.start();
+        testing::internal::CaptureStderr();
+        log.finish("stopped");
+        err = testing::internal::GetCapturedStderr();
+    }
 
     const fs::path landed = data_home / "Larnivo" / kKey / kFile;
     EXPECT_EQ(log.last_written_path(), landed.string());
@@ -456,8 +474,8 @@ TEST_F(SessionLoggerFallbackTest, DefaultFallbackIsThePerUserDataDirectory) {
     EXPECT_EQ(count_lines(err), 1u) << err;
 }
 
-// A write that stops part-way (the file size limit makes the kernel write
-// only part of the record) must not leave half a record behind.
+// A write that stops part-way (a disk that fills up during the write) must
+// not leave half a record behind.
 TEST_F(SessionLoggerFallbackTest, PartialWriteIsCutBackAndTheRowGoesToTheFallback) {
     fs::path dir = root / "logs";
     fs::create_directories(dir);
@@ -468,17 +486,11 @@ TEST_F(SessionLoggerFallbackTest, PartialWriteIsCutBackAndTheRowGoesToTheFallbac
     now = at(2025, 3, 14, 10, 0, 0);
     log.start();
 
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = earlier.size() + 10;  // room for 10 bytes of the row only
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fail_session_writes_after(10);  // room for 10 bytes of the row only
     testing::internal::CaptureStderr();
     log.finish("stopped");
     const std::string err = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    fail_session_writes_after(-1);
 
     EXPECT_EQ(read_file(dir / kFile), earlier);
     const fs::path landed = root / "fallback" / kFile;
@@ -487,6 +499,7 @@ TEST_F(SessionLoggerFallbackTest, PartialWriteIsCutBackAndTheRowGoesToTheFallbac
     EXPECT_EQ(log.last_written_path(), landed.string());
     EXPECT_EQ(count_lines(err), 1u) << err;
     EXPECT_NE(err.find((dir / kFile).string()), std::string::npos) << err;
+    EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
 }
 
 // A new file whose first write fails is removed, so the next row that
@@ -500,28 +513,11 @@ TEST_F(SessionLoggerFallbackTest, NewFileThatCouldNotBeWrittenIsRemoved) {
     now = at(2025, 3, 14, 10, 0, 0);
     log.start();
 
-    // The limit applies to every file the process writes, the capture file of
-    // stderr included, so stderr goes to a pipe here.
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    int saved_stderr = dup(2);
-    dup2(pipe_fds[1], 2);
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = kHeader.size() + 10;  // the header fits, the row does not
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fail_session_writes_after(static_cast<long long>(kHeader.size()) + 10);  // the header fits, the row does not
+    testing::internal::CaptureStderr();
     log.finish("stopped");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    dup2(saved_stderr, 2);
-    close(saved_stderr);
-    close(pipe_fds[1]);
-    std::string err;
-    char buf[512];
-    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) err.append(buf, n);
-    close(pipe_fds[0]);
+    const std::string err = testing::internal::GetCapturedStderr();
+    fail_session_writes_after(-1);
 
     EXPECT_FALSE(fs::exists(dir / kFile));
     EXPECT_EQ(read_file(fallback / kFile),

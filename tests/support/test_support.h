@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "portable.h"
 #include "title/constants.h"
 #include "title/game.h"
 
 namespace testing_support {
-
-inline std::filesystem::path make_temp_dir(const std::string& tag) {
-    std::string templ = (std::filesystem::temp_directory_path() / ("larnivo-" + tag + "-XXXXXX")).string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    char* made = mkdtemp(buf.data());
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    return std::filesystem::path(made);
-}
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
