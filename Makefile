@@ -1,5 +1,5 @@
 # Front door. `make play` builds and starts the game; `make test` builds and
-# runs every test (unit, pixel, sanitizer, real window, browser).
+# runs every test (unit, pixel, sanitizer, real window, browser, Windows under Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -46,7 +46,7 @@ test-window: build
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-web
+test: test-unit test-asan test-window test-web test-windows
 
 # Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
 # FreeType and SDL2_ttf built once into a cached prefix, then the game.
