@@ -9,7 +9,8 @@
 # The result, build-win/larnivo.exe, is one fully static program: SDL2,
 # FreeType, SDL2_ttf, the C++ runtime and the POSIX thread library are linked
 # in, so it needs only the DLLs that Windows itself ships. It runs in the GUI
-# subsystem (no console window) and carries an icon and version information.
+# subsystem (no console window) and carries an icon, a manifest (the
+# player's own rights, the current common controls) and version information.
 #
 # Options:
 #   LARNIVO_WIN_PREFIX        SDL2 and FreeType from scripts/build-win-deps
@@ -69,9 +70,10 @@ string(REGEX MATCHALL "[0-9]+" _larnivo_version_parts "${LARNIVO_VERSION}")
 list(APPEND _larnivo_version_parts 0 0 0 0)
 list(SUBLIST _larnivo_version_parts 0 4 _larnivo_version_parts)
 string(REPLACE ";" "," LARNIVO_VERSION_COMMAS "${_larnivo_version_parts}")
+set(LARNIVO_MANIFEST_FILE "${CMAKE_SOURCE_DIR}/cmake/windows/larnivo.manifest")
 configure_file("${CMAKE_SOURCE_DIR}/cmake/windows/larnivo.rc.in" "${CMAKE_BINARY_DIR}/generated/larnivo.rc" @ONLY)
 set_source_files_properties("${CMAKE_BINARY_DIR}/generated/larnivo.rc" PROPERTIES
-  OBJECT_DEPENDS "${LARNIVO_ICON_FILE}")
+  OBJECT_DEPENDS "${LARNIVO_ICON_FILE};${LARNIVO_MANIFEST_FILE}")
 
 # WIN32: the GUI subsystem (-mwindows), so no console window opens beside
 # the game.
