@@ -35,6 +35,10 @@ endif()
 # SDL2's own CMake package: the static library with the system libraries it
 # needs (user32, gdi32, winmm, imm32, ...), and SDL2main, which gives a GUI
 # program its WinMain and hands the command line to main().
+# A new prefix (other versions or recipe) must not keep the old one's package.
+if(DEFINED SDL2_DIR AND NOT SDL2_DIR STREQUAL "${LARNIVO_WIN_PREFIX}/lib/cmake/SDL2")
+  unset(SDL2_DIR CACHE)
+endif()
 find_package(SDL2 CONFIG REQUIRED PATHS "${LARNIVO_WIN_PREFIX}/lib/cmake/SDL2" NO_DEFAULT_PATH)
 
 add_library(larnivo_win_freetype STATIC IMPORTED)
