@@ -11,7 +11,7 @@ WEB_PORT ?= 8000
 WIN_BUILD ?= build-win
 WIN_ZIP ?= larnivo-windows-x64.zip
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web screenshots clean \
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows
 
 all: build
@@ -38,6 +38,18 @@ test-asan:
 	  -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+# The soak, long, under AddressSanitizer and UBSan: random keys, presses,
+# fingers, wheel, resizes, page actions, quits and new games, then the
+# session file checked. SOAK_SEED replays a run; the seed is printed.
+SOAK_EVENTS ?= 200000
+SOAK_SEED ?=
+soak:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLARNIVO_SANITIZE=ON \
+	  -DLARNIVO_SDL2_TTF_SOURCE="$(TTF_SOURCE)" >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target larnivo_soak
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+	  $(ASAN_BUILD)/larnivo_soak --events $(SOAK_EVENTS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 test-window: build
 	tests/window/run $(BUILD)/larnivo
@@ -99,6 +111,10 @@ bench-windows:
 # Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
 bench: build
 	bench/run $(BUILD)
+
+# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
+bench-records: build
+	$(BUILD)/session_file_read 10000
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(WIN_ZIP)

@@ -121,13 +121,18 @@ bool ChoiceGame::handle_events() {
                                                         ui_renderer_->guide_line_step());
         if (t.redraw) needs_redraw_ = true;
         if (!t.input) continue;
-        flow_->handle(*t.input);
+        route(*t.input);
         if (t.input->kind == InputKind::Close) return false;
     }
     return true;
 }
 
-bool ChoiceGame::handle_input(const Input& input) { return flow_->handle(input); }
+bool ChoiceGame::handle_input(const Input& input) { return route(input); }
+
+bool ChoiceGame::route(Input input) {
+    input.time_ms = options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64();
+    return flow_->handle(input);
+}
 
 void ChoiceGame::update() {
     if (frame_hooks_) frame_hooks_->before_update(*this);

@@ -30,6 +30,8 @@ struct EngineOptions {
     std::string log_dir;           // empty: session_logs beside the program
     std::string fallback_log_dir;  // empty: the per-user data directory
     LocalClock clock;              // empty: the local wall clock
+    // Milliseconds for the flow's bounce rule; empty: SDL's tick counter.
+    std::function<std::uint64_t()> ms_clock;
 };
 
 // Caps a loop at a number of frames per second. Frames are due one period
@@ -86,7 +88,8 @@ public:
     void draw();
 
     // An input in the flow's words, from a source other than SDL's queue
-    // (the browser page). Gives whether it was carried out.
+    // (the browser page), stamped with the game's clock. Gives whether it
+    // was carried out.
     bool handle_input(const Input& input);
     // Straight into a level (tests, the screenshot tool).
     void start_level(int level_index) { flow_->start_level(level_index); }
@@ -138,6 +141,7 @@ private:
         }
     };
 
+    bool route(Input input);
     void refresh_screen();
     void present();
 

@@ -45,6 +45,10 @@ std::optional<FaceLocation> find_installed_face(const std::string& family);
 // level of subdirectories): the catalogue used where no font configuration
 // service exists (Windows, macOS).
 std::optional<FaceLocation> scan_font_directories(const std::vector<std::string>& dirs, const std::string& family);
+// The same, read once per family for the run: the installed fonts do not
+// change while the program runs, and every font size asks.
+std::optional<FaceLocation> scan_font_directories_once(const std::vector<std::string>& dirs,
+                                                       const std::string& family);
 
 // The face compiled into the program; true when this build has one.
 bool has_default_font();

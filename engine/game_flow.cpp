@@ -40,6 +40,7 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //   PageStart    Start*  -                -         -               -              -
 //   PageNext     -       -                -         NextLevel       -              -
 //   PageMenu     -       -                -         Menu*           Menu*          Menu*
+//   PageChoose   -       Choose(option)   -         -               -              -
 //
 // Where sources differ on purpose:
 //   - a pointer press in PLAYING answers with the button under it, and does
@@ -51,7 +52,10 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //     line, the guide's scroll), since the page may come back to its menu
 //     from any screen;
 //   - Menu* from the page clears the same fields, and records a game left
-//     between levels as stopped; the keys and presses keep the guide's scroll.
+//     between levels as stopped; the keys and presses keep the guide's scroll;
+//   - every press (KeyPress, PointerPress, the page's buttons) that comes
+//     within kBounceMs of a press that changed the screen is ignored, as the
+//     second half of one double press (see handle()).
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
     switch (input.kind) {
@@ -97,6 +101,10 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
         case InputKind::PageMenu:
             if (in(st, {&LEVEL_COMPLETE, &GAME_COMPLETE, &LICENSE})) return Chosen{Command::Menu};
             return std::nullopt;
+        case InputKind::PageChoose:
+            if (st == PLAYING && input.option >= 0 && input.option < static_cast<int>(s_.layout.options.size()))
+                return Chosen{Command::Choose, input.option};
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -107,10 +115,31 @@ std::optional<Command> GameFlow::command_for(const Input& input) const {
     return chosen->command;
 }
 
+bool is_press(InputKind kind) {
+    switch (kind) {
+        case InputKind::KeyPress:
+        case InputKind::PointerPress:
+        case InputKind::PageStart:
+        case InputKind::PageNext:
+        case InputKind::PageMenu:
+        case InputKind::PageChoose:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool GameFlow::handle(const Input& input) {
+    const bool press = is_press(input.kind);
+    if (press && screen_changed_ms_ && input.time_ms >= *screen_changed_ms_ &&
+        input.time_ms - *screen_changed_ms_ < kBounceMs)
+        return false;
     const std::optional<Chosen> chosen = choose(input);
     if (!chosen) return false;
     carry_out(*chosen, input);
+    const Command c = chosen->command;
+    if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu))
+        screen_changed_ms_ = input.time_ms;
     return true;
 }
 

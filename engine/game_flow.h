@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,14 +47,30 @@ enum class InputKind {
     PageStart,     // the page's 시작하기 button
     PageNext,      // the page's 다음 단계 button
     PageMenu,      // the page's 메인으로 button
+    PageChoose,    // an answer button on the page (a screen reader's press); `option` names it
 };
 
 struct Input {
     InputKind kind = InputKind::KeyPress;
-    int x = 0, y = 0;        // PointerPress: screen position
-    SDL_Keycode key = 0;     // Arrow
-    int amount = 0;          // ScrollLines
+    int x = 0, y = 0;       // PointerPress: screen position
+    SDL_Keycode key = 0;    // Arrow
+    int amount = 0;         // ScrollLines
+    int option = -1;        // PageChoose
+    std::uint64_t time_ms = 0;  // when it arrived, on the game's clock
 };
+
+// Presses: the inputs a player makes to act (Space, Return, a click, a tap,
+// the page's buttons), which the bounce rule below applies to.
+bool is_press(InputKind kind);
+
+// One intention, one action. A press that comes this soon after a press
+// that changed the screen (the menu to play, a level to the next, a dialog
+// closing) is taken as part of that press and ignored. A double click is
+// typically under half a second (Windows' default limit is 500 ms), and
+// older hands are slower, so the window is a little longer; a deliberate
+// press on the new screen comes later still, since the player first reads
+// what it shows.
+inline constexpr std::uint64_t kBounceMs = 600;
 
 // What an input does, once the table has chosen it for the current state.
 enum class Command {
@@ -94,7 +111,9 @@ public:
     // The command the input stands for in the current state, or nothing.
     std::optional<Command> command_for(const Input& input) const;
     // Looks the input up in the table and carries out its command. Gives
-    // whether a command was carried out. Close always gives Quit.
+    // whether a command was carried out. Close always gives Quit; a press
+    // within the bounce time of a press that changed the screen gives
+    // nothing.
     bool handle(const Input& input);
     // One frame of the answer message's countdown; the next question, the
     // level-complete or the game-complete screen follows when it runs out.
@@ -131,5 +150,6 @@ private:
     const TextSource& texts_;
     SessionLogger& log_;
     int guide_lines_ = 0;
+    std::optional<std::uint64_t> screen_changed_ms_;  // by the last press that changed the screen
     FlowState s_;
 };

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop_display.h"
 #include "font_lookup.h"
 #include "platform.h"
 
@@ -38,11 +39,7 @@ void skip_unreachable_video_drivers() {
 
 std::optional<std::pair<int, int>> desktop_size() {
     skip_unreachable_video_drivers();
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return std::nullopt;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return std::nullopt;
-    return std::make_pair(mode.w, mode.h);
+    return sdl_desktop_size();
 }
 
 Uint32 window_flags() { return SDL_WINDOW_RESIZABLE; }
@@ -145,17 +142,11 @@ std::optional<FaceLocation> find_system_face(const std::string& folded_family) {
     return remembered_fontconfig_face(folded_family);
 }
 #else
-// Without a font configuration service (macOS), the system's font folders
-// are read, once per family.
+// Without a font configuration service (macOS), the system's font folders.
 std::optional<FaceLocation> find_system_face(const std::string& folded_family) {
-    static std::unordered_map<std::string, std::optional<FaceLocation>> found;
-    const auto it = found.find(folded_family);
-    if (it != found.end()) return it->second;
     std::vector<std::string> dirs{"/System/Library/Fonts", "/Library/Fonts"};
     if (const char* home = std::getenv("HOME"); home && *home)
         dirs.push_back(font_lookup::join_path(home, "Library/Fonts"));
-    std::optional<FaceLocation> face = font_lookup::scan_font_directories(dirs, folded_family);
-    found.emplace(folded_family, face);
-    return face;
+    return font_lookup::scan_font_directories_once(dirs, folded_family);
 }
 #endif

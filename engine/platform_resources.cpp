@@ -140,6 +140,16 @@ std::optional<FaceLocation> scan_font_directories(const std::vector<std::string>
 }
 
 
+std::optional<FaceLocation> scan_font_directories_once(const std::vector<std::string>& dirs,
+                                                       const std::string& family) {
+    static std::unordered_map<std::string, std::optional<FaceLocation>> found;
+    const auto it = found.find(family);
+    if (it != found.end()) return it->second;
+    std::optional<FaceLocation> face = scan_font_directories(dirs, family);
+    found.emplace(family, face);
+    return face;
+}
+
 std::optional<FaceLocation> find_installed_face(const std::string& family) {
     const std::string wanted = fold_family_name(family);
     if (wanted.empty()) return std::nullopt;

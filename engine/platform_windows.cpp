@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "desktop_display.h"
 #include "font_lookup.h"
 #include "platform.h"
 
@@ -27,11 +27,7 @@ void setup_media_environment() {
 void skip_unreachable_video_drivers() {}
 
 std::optional<std::pair<int, int>> desktop_size() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return std::nullopt;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return std::nullopt;
-    return std::make_pair(mode.w, mode.h);
+    return sdl_desktop_size();
 }
 
 Uint32 window_flags() { return SDL_WINDOW_RESIZABLE; }
@@ -68,18 +64,13 @@ std::string env_utf8(const wchar_t* name) {
 }
 }  // namespace
 
-// The system's font folders, read once per family: every font size asks.
+// The system's font folders, scanned once per family: every font size asks.
 std::optional<FaceLocation> find_system_face(const std::string& folded_family) {
-    static std::unordered_map<std::string, std::optional<FaceLocation>> found;
-    const auto it = found.find(folded_family);
-    if (it != found.end()) return it->second;
     std::vector<std::string> dirs;
     const std::string windir = env_utf8(L"WINDIR");
     dirs.push_back(font_lookup::join_path(windir.empty() ? "C:\\Windows" : windir, "Fonts"));
     // Fonts installed for one account only (Windows 10 1809 and later).
     if (const std::string local = env_utf8(L"LOCALAPPDATA"); !local.empty())
         dirs.push_back(font_lookup::join_path(local, "Microsoft\\Windows\\Fonts"));
-    std::optional<FaceLocation> face = font_lookup::scan_font_directories(dirs, folded_family);
-    found.emplace(folded_family, face);
-    return face;
+    return font_lookup::scan_font_directories_once(dirs, folded_family);
 }

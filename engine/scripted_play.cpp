@@ -1,6 +1,13 @@
 #include "scripted_play.h"
 
+#include <memory>
+
 namespace scripted_play {
+
+std::function<std::uint64_t()> patient_clock() {
+    auto now = std::make_shared<std::uint64_t>(0);
+    return [now] { return *now += 1000; };
+}
 
 bool answer(ChoiceGame& game, bool right) {
     const FlowState& s = game.fields();

@@ -7,6 +7,10 @@
 
 namespace scripted_play {
 
+// A clock for EngineOptions::ms_clock that moves on a second at every
+// reading: a patient player, whose presses never fall within the bounce time.
+std::function<std::uint64_t()> patient_clock();
+
 // A press on the centre of the right option, or of the one after it; false
 // when no question waits for an answer.
 bool answer(ChoiceGame& game, bool right);

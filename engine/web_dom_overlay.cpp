@@ -104,6 +104,7 @@ StatePayload build_payload(const TextSource& texts, const std::string& state, co
         p.toastText = cap.toast;
     }
     if (modal) p.dialog = *modal;
+    if (active) p.focusIndex = cap.focus;
     return p;
 }
 
@@ -281,6 +282,7 @@ std::string encode_state_payload(const StatePayload& p) {
     member(out, "primaryLabel", json_quote(p.dialog.primaryLabel));
     member(out, "secondaryAction", json_quote(p.dialog.secondaryAction));
     member(out, "secondaryLabel", json_quote(p.dialog.secondaryLabel));
+    member(out, "focusIndex", json_int(p.focusIndex));
     out += '}';
     return out;
 }
@@ -348,6 +350,7 @@ void RecordingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
 }
 
 void RecordingRenderer::draw_play(const PlayView& play) {
+    capture_.focus = play.focus >= 0 && play.focus < static_cast<int>(play.layout.options.size()) ? play.focus : -1;
     // The canvas keeps the board, the buttons and the focus ring; the page
     // draws the prompt and the labels over them in the same face.
     if (screen_) play_.draw(screen_, play, false);
@@ -382,6 +385,17 @@ std::optional<Input> page_action_input(const std::string& action) {
     if (action == "start") return Input{InputKind::PageStart};
     if (action == "next") return Input{InputKind::PageNext};
     if (action == "menu") return Input{InputKind::PageMenu};
+    // "choose:N": the answer button N, with N one or two decimal digits.
+    const std::string prefix = "choose:";
+    if (action.compare(0, prefix.size(), prefix) == 0) {
+        const std::string digits = action.substr(prefix.size());
+        if (digits.empty() || digits.size() > 2) return std::nullopt;
+        for (const char c : digits)
+            if (c < '0' || c > '9') return std::nullopt;
+        Input in{InputKind::PageChoose};
+        in.option = std::stoi(digits);
+        return in;
+    }
     return std::nullopt;
 }
 

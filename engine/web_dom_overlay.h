@@ -70,6 +70,7 @@ struct OverlayCapture {
     std::string toast;
     std::optional<DialogRecord> modal;
     std::vector<ContentBlock> blocks;  // the board's texts, prompt first
+    int focus = -1;                    // the answer under the focus ring; -1 for none
 };
 
 // The three dialogs, with their texts from the title's table.
@@ -91,6 +92,7 @@ struct StatePayload {
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
     DialogRecord dialog;  // its members follow toastText in the JSON; empty when no dialog shows
+    int focusIndex = -1;  // the answer under the focus ring while the play screen shows; -1 otherwise
 };
 
 // States in which the play screen is shown (PLAYING and FEEDBACK).
@@ -206,8 +208,9 @@ private:
     SDL_Surface* screen_ = nullptr;
 };
 
-// The page action's input for the game flow: "start", "next" and "menu",
-// matched exactly; nothing for anything else.
+// The page action's input for the game flow: "start", "next", "menu" and
+// "choose:N" (an answer button, N in decimal digits), matched exactly;
+// nothing for anything else.
 std::optional<Input> page_action_input(const std::string& action);
 
 // Everything the installation attaches to one controller, for its lifetime:

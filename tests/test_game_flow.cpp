@@ -173,3 +173,97 @@ TEST(GameFlowTable, ScrollStaysWithinTheGuideWhateverTheAmount) {
         EXPECT_EQ(g.fields().license_scroll_offset, c.offset) << c.lines;
     }
 }
+
+// --- one intention, one action ----------------------------------------------------------
+
+namespace {
+
+// A game whose clock the test sets.
+struct TimedGame {
+    std::uint64_t now = 100000;
+    HeadlessGame h{{1440, 900}, nullptr, [this] { return now; }};
+    Game& g() { return *h.game; }
+    bool press(const Input& in, std::uint64_t after_ms) {
+        now += after_ms;
+        return g().handle_input(in);
+    }
+};
+
+Input option_press(const Game& g, int i) {
+    const Rect& r = g.fields().layout.options[static_cast<std::size_t>(i)];
+    return press_at(r.centerx(), r.centery());
+}
+
+}  // namespace
+
+TEST(GameFlowBounce, ASecondPressSoonAfterAScreenChangeIsPartOfTheFirst) {
+    struct Case {
+        std::string what;
+        std::function<void(TimedGame&)> reach;  // to the screen the first press changes
+        std::function<Input(const Game&)> first;
+        std::function<Input(const Game&)> second;
+        std::string after_first;
+    };
+    auto key = [](const Game&) { return Input{InputKind::KeyPress}; };
+    auto on_option0 = [](const Game& g) {
+        return g.fields().state == "playing" ? option_press(g, 0) : press_at(434, 599);
+    };
+    auto page = [](InputKind k) { return [k](const Game&) { return Input{k}; }; };
+    auto to_level_end = [](TimedGame& t) {
+        t.press(Input{InputKind::KeyPress}, 0);
+        t.now += 10000;
+        scripted_play::play_level(t.g(), 0);
+    };
+    const std::vector<Case> cases = {
+        {"double Space on the menu", [](TimedGame&) {}, key, key, "playing"},
+        {"double click on the menu, the second on an answer", [](TimedGame&) {}, on_option0, on_option0, "playing"},
+        {"page start, then Enter", [](TimedGame&) {}, page(InputKind::PageStart), key, "playing"},
+        {"double press on 다음 단계", to_level_end, page(InputKind::PageNext), page(InputKind::PageChoose),
+         "playing"},
+        {"다음 단계, then a click on an answer", to_level_end, page(InputKind::PageNext), on_option0, "playing"},
+        {"two quick Enters on the level's end", to_level_end, key, key, "playing"},
+        {"a tap closing the game-complete dialog", [](TimedGame& t) {
+             t.press(Input{InputKind::KeyPress}, 0);
+             t.now += 10000;
+             t.g().start_level(19);
+             scripted_play::play_level(t.g(), 0);
+         },
+         on_option0, on_option0, "menu"},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint64_t gap : std::vector<std::uint64_t>{1, 300, kBounceMs - 1, kBounceMs, 2000}) {
+            TimedGame t;
+            c.reach(t);
+            t.now += 5000;
+            ASSERT_TRUE(t.press(c.first(t.g()), 0)) << c.what;
+            ASSERT_EQ(t.g().fields().state, c.after_first) << c.what;
+            const int trials = t.g().fields().total_trials;
+            Input second = c.second(t.g());
+            if (second.kind == InputKind::PageChoose) second.option = 0;
+            const bool acted = t.press(second, gap);
+            const bool within = gap < kBounceMs;
+            EXPECT_EQ(acted, !within) << c.what << " after " << gap << " ms";
+            if (within) {
+                EXPECT_EQ(t.g().fields().state, c.after_first) << c.what << " after " << gap << " ms";
+                EXPECT_EQ(t.g().fields().total_trials, trials) << c.what << ": nothing answered";
+            }
+        }
+    }
+}
+
+TEST(GameFlowBounce, OnlyPressesThatChangedTheScreenStartTheBounce) {
+    TimedGame t;
+    t.press(Input{InputKind::KeyPress}, 0);  // start
+    t.now += 5000;
+    // An answer does not change the screen (its message shows over it), and
+    // arrows, Escape and the wheel are not presses: none is held back.
+    ASSERT_TRUE(t.press(key_input(InputKind::Arrow, SDLK_RIGHT), 0));
+    ASSERT_TRUE(t.press(Input{InputKind::KeyPress}, 1));
+    EXPECT_EQ(t.g().fields().state, "feedback");
+    ASSERT_TRUE(t.press(Input{InputKind::Escape}, 1));
+    EXPECT_EQ(t.g().fields().state, "menu");
+    ASSERT_TRUE(t.press(Input{InputKind::GuideKey}, 1));
+    ASSERT_TRUE(t.press(scroll_input(1), 1));
+    ASSERT_TRUE(t.press(Input{InputKind::Escape}, 1));
+    ASSERT_TRUE(t.press(Input{InputKind::KeyPress}, 1)) << "Escape is not a press: Space right after it starts";
+}

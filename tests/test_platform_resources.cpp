@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/font_lookup.h"
+#include "support/test_support.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "support/portable.h"
@@ -233,6 +234,21 @@ TEST(FontFamily, DirectoryScanFindsRegularFacesAndCollectionIndexes) {
     EXPECT_EQ(fs::path(noto->path).filename(), "NotoSansCJK-Regular.ttc");
     if (is_linux()) EXPECT_EQ(noto->index, find_installed_face("notosanscjkkr")->index);
     EXPECT_FALSE(scan_font_directories({kNanum.string()}, "malgungothic"));
+}
+
+TEST(FontFamily, FolderScanRunsOncePerFamily) {
+    // The installed fonts stay for the run: a second asking for the family
+    // gives the first answer without reading the folder again.
+    const fs::path dir = testing_support::make_temp_dir("fonts-once");
+    fs::copy_file(kNanum / "NanumGothic.ttf", dir / "NanumGothic.ttf");
+    const auto first = scan_font_directories_once({dir.string()}, "nanumgothic");
+    ASSERT_TRUE(first);
+    fs::remove(dir / "NanumGothic.ttf");
+    const auto again = scan_font_directories_once({dir.string()}, "nanumgothic");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->path, first->path);
+    EXPECT_FALSE(scan_font_directories({dir.string()}, "nanumgothic")) << "the plain scan reads the folder anew";
+    fs::remove_all(dir);
 }
 
 TEST(Resources, PathsResolveBesideTheProgram) {

@@ -113,7 +113,7 @@ const std::string kMenuJson =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
     R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
     R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
-    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
 
 // Third level, question 2 of 6, score 1, the question on 높다.
 const std::string kWorkedPlayingJson =
@@ -133,7 +133,7 @@ const std::string kWorkedPlayingJson =
     R"({"x": 732, "y": 686, "w": 548, "h": 126, "text": "\ub728\uac81\ub2e4", "fontSize": 49, "fontWeight": 800, )"
     R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}], )"
     R"("toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
-    R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+    R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": 0})";
 
 const std::string kLevelCompleteJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -143,7 +143,7 @@ const std::string kLevelCompleteJson =
     R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 5 / 6"], )"
     R"("primaryAction": "next", "primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", )"
-    R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c"})";
+    R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c", "focusIndex": -1})";
 
 const std::string kGameCompleteJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -153,7 +153,7 @@ const std::string kGameCompleteJson =
     R"(\uc2dc\uc791\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": ["\uc804\uccb4 \uc810\uc218 100 / 120"], )"
     R"("primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": ""})";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
 
 const std::string kGuideJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -162,7 +162,7 @@ const std::string kGuideJson =
     R"("modalBody": "\uba54\uc778\uc73c\ub85c \ub3cc\uc544\uac00\uae30 \ubc84\ud2bc\uc774\ub098 Esc )"
     R"(\ud0a4\ub85c \ube60\uc838\ub098\uc62c \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": [], "primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": ""})";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
 
 // Pixels of the screen that differ from a colour.
 int pixels_other_than(SDL_Surface* s, Color c) {
@@ -487,7 +487,9 @@ void reach(OverlaidGame& h, const std::string& state) {
 TEST(WebPageActions, EveryActionInEveryState) {
     const std::vector<std::string> states = {"menu", "playing", "feedback", "level_complete", "game_complete",
                                              "license"};
-    const std::vector<std::string> actions = {"start", "next", "menu", "restart", " start", "MENU", "Next"};
+    const std::vector<std::string> actions = {"start",   "next",      "menu",     "restart",  " start",
+                                              "MENU",    "Next",      "choose:1", "choose:",  "choose:x",
+                                              "choose:-1", "choose:100", "choose:4"};
     for (const auto& action : actions) {
         for (const auto& from : states) {
             OverlaidGame h;
@@ -505,6 +507,7 @@ TEST(WebPageActions, EveryActionInEveryState) {
             std::string to = from;
             if (action == "start" && from == "menu") to = "playing";
             if (action == "next" && from == "level_complete") to = "playing";
+            if (action == "choose:1" && from == "playing") to = "feedback";
             if (action == "menu" && (from == "level_complete" || from == "game_complete" || from == "license"))
                 to = "menu";
             const bool carried_out = to != from;

@@ -33,7 +33,7 @@ struct TextEntry {
     const char* text;
 };
 
-inline constexpr std::array<TextEntry, 28> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 44> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "낱말의 반대말을 골라 보세요."},
     {"press_i", "I: 게임 안내"},
@@ -64,6 +64,23 @@ inline constexpr std::array<TextEntry, 28> TRANSLATIONS{{
     {"dialog_guide_kicker", "GUIDE"},
     {"dialog_guide_title", "게임 안내"},
     {"dialog_guide_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+    // The records screen. Words in braces are filled in with numbers.
+    {"records_title", "지난 기록"},
+    {"records_legend", "막대 높이: 고른 답 가운데 맞힌 답의 비율"},
+    {"records_stopped", "중단"},
+    {"records_stopped_legend", "중단: 끝까지 하지 않고 멈춘 게임"},
+    {"records_percent", "{percent}%"},
+    {"records_month", "{month}월"},
+    {"records_this_week", "이번 주"},
+    {"records_last_week", "지난주"},
+    {"records_week_line", "{week}: 게임 {games}번, {time}, 맞힌 비율 {percent}%"},
+    {"records_week_line_no_answers", "{week}: 게임 {games}번, {time}, 고른 답 없음"},
+    {"records_week_none", "{week}: 한 게임도 하지 않았습니다"},
+    {"records_minutes", "{minutes}분"},
+    {"records_under_a_minute", "1분 미만"},
+    {"records_empty", "아직 기록이 없으니, 처음 화면에서 스페이스바를 누르거나 화면을 눌러 게임을 시작해 보세요."},
+    {"records_unreadable", "기록 파일을 읽지 못했습니다. 다른 프로그램에서 열려 있다면 닫고 다시 들어와 보세요."},
+    {"records_damaged", "기록 가운데 {count}줄은 손상되어 건너뛰었습니다."},
 }};
 
 // The one way the screens reach the texts. Holds no state that changes.

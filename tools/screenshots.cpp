@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/records_screen.h"
 #include "engine/scripted_play.h"
 #include "title/constants.h"
 #include "title/game.h"
+#include "title/language.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
             EngineOptions options;
             options.open_window = false;
             options.log_dir = logs.string();
+            options.ms_clock = scripted_play::patient_clock();
             Game game(title_constants_for(size), options);
             shot.setup(game);
             game.draw();
@@ -104,6 +107,45 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         }
+    }
+    // The records screen: a month of play with some games stopped early, and
+    // the screen before any game.
+    std::vector<SessionRecord> month;
+    for (int i = 0; i < 34; ++i) {
+        SessionRecord r;
+        r.game = "mirdal_59_antonym";
+        r.status = i % 6 == 2 ? "stopped" : "completed";
+        parse_local_time("2025-02-20T09:30:00", r.started_at);
+        r.started_at += static_cast<LocalMicros>(i - i / 5) * 86400 * 1000000LL + i * 3600 * 1000000LL;
+        r.duration_seconds = r.status == "stopped" ? 60 + 20 * i : 700;
+        r.ended_at = r.started_at + r.duration_seconds * 1000000LL;
+        r.correct = r.status == "stopped" ? i % 7 : 70 + i;
+        r.wrong = r.status == "stopped" ? i % 4 : 50 - i;
+        r.score = r.correct;
+        month.push_back(r);
+    }
+    LocalMicros now = 0;
+    parse_local_time("2025-03-21T18:00:00", now);
+    const LanguageManager lang;
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGB888);
+        const RecordsScreen screen(lang, title_constants_for(size));
+        for (int few : {0, 1, 2}) {
+            SessionFileContents contents;
+            if (few == 1) contents.rows.assign(month.end() - 5, month.end());
+            if (few == 2) contents.rows = month;
+            screen.draw(surface, build_records_model(contents, now));
+            const char* names[] = {"records-empty", "records-few", "records"};
+            const auto path = dir / (std::string(names[few]) + "-" + std::to_string(size.width) + "x" +
+                                     std::to_string(size.height) + ".png");
+            if (save_png(surface, path.string())) {
+                std::cout << path.string() << '\n';
+            } else {
+                std::cerr << "could not write " << path.string() << '\n';
+                ++failures;
+            }
+        }
+        SDL_FreeSurface(surface);
     }
     std::filesystem::remove_all(logs, ec);
     return failures == 0 ? 0 : 1;

@@ -427,6 +427,13 @@
     setText(recordsNote, rows > 0 ? '저장된 기록: ' + rows + '건' : '아직 저장된 기록이 없습니다.');
   }
 
+  // The kept rows as text, for the records view (records.js).
+  window.__larnivoSessionText = function () {
+    saveRecords();
+    var bytes = currentRecords();
+    return bytes ? decoder.decode(bytes) : '';
+  };
+
   function downloadRecords() {
     saveRecords();
     var bytes = currentRecords();

@@ -4,13 +4,16 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "portable.h"
+#include "engine/scripted_play.h"
 #include "title/constants.h"
 #include "title/game.h"
 
@@ -108,13 +111,16 @@ struct HeadlessGame {
     std::filesystem::path log_dir;
     std::unique_ptr<Game> game;
 
-    // `levels`: the title's own when null.
-    explicit HeadlessGame(ScreenSize size = {1440, 900}, std::unique_ptr<LevelSource> levels = nullptr)
+    // `levels`: the title's own when null. `ms_clock`: the bounce rule's
+    // clock; when empty, a patient player's, a second between readings.
+    explicit HeadlessGame(ScreenSize size = {1440, 900}, std::unique_ptr<LevelSource> levels = nullptr,
+                          std::function<std::uint64_t()> ms_clock = nullptr)
         : log_dir(make_temp_dir("log")) {
         EngineOptions options;
         options.open_window = false;
         options.log_dir = log_dir.string();
         options.fallback_log_dir = (log_dir / "fallback").string();
+        options.ms_clock = ms_clock ? std::move(ms_clock) : scripted_play::patient_clock();
         game = levels ? std::make_unique<Game>(title_constants_for(size), options, std::move(levels))
                       : std::make_unique<Game>(title_constants_for(size), options);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  lastPayload, overflowingBlocks, parseCsv, storedRecords, useGamePage, waitForPayload, wordPairs,
+  lastPayload, overflowingBlocks, parseCsv, storedRecords, useGamePage, waitForPayload, wordPairs, settle,
 } from './harness.js';
 
 const LEVELS = 20;
@@ -30,6 +30,7 @@ test('a whole game from the keyboard ends in the game-complete dialog with one c
       const p = await waitForPayload(
         page, `p.hudVisible && p.toastText === "" && p.leftLines[0] === "단계 ${level}" && p.leftLines[1] === "문항 ${n} / 6"`,
         5000);
+      if (n === 1) await settle(page);  // the level's first question follows a press that changed the screen
       const [prompt, ...answers] = p.contentBlocks;
       const word = /'([^']+)'/.exec(prompt.text)[1];
       const right = answers.findIndex((a) => isPair(word, a.text));

@@ -14,6 +14,12 @@ export const repoRoot = resolve(here, '..', '..');
 // The folder `make web` builds into; LARNIVO_WEB_SITE points elsewhere.
 export const siteDir = resolve(process.env.LARNIVO_WEB_SITE || join(repoRoot, 'build-web', 'site'));
 
+// The game ignores a press that comes this soon after a press that changed
+// the screen (one intention, one action); a test that means two presses
+// waits it out, as a player would.
+export const BOUNCE_MS = 600;
+export const settle = (page) => page.waitForTimeout(BOUNCE_MS + 100);
+
 export const CHROMIUM = process.env.LARNIVO_CHROMIUM || '/usr/bin/chromium';
 export const CHROMIUM_FLAGS = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hudNumber, lastPayload, legibilityFaults, openGame, overflowingBlocks, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload,
+  hudNumber, lastPayload, legibilityFaults, openGame, overflowingBlocks, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload, settle,
 } from './harness.js';
 
 const RIGHT = '맞았습니다.';
@@ -46,6 +46,7 @@ test('start from the page, answer six questions by clicking, see each message, g
   assert.equal(await activeId(), 'start-button');
   await page.click('#start-button');
   await waitForPayload(page, question(1, 1));
+  await settle(page);
   assert.equal(await page.locator('#menu').isVisible(), false);
   assert.equal(await page.locator('#hud').isVisible(), true);
   assert.equal(await page.locator('#hud-left').innerText(), '단계 1\n문항 1 / 6');
@@ -86,6 +87,7 @@ test('start from the page, answer six questions by clicking, see each message, g
 
   await page.click('#modal-primary');
   await waitForPayload(page, question(1, 2));
+  await settle(page);
   assert.equal(await page.locator('#modal').isVisible(), false);
 });
 
@@ -183,9 +185,11 @@ test('the guide opens by pointer and by the I key, and closes by its button, Spa
 });
 
 test('Escape during play ends the game as stopped and the menu shows the count', async () => {
+  await settle(page);  // the guide was just closed by a press
   await page.focus('#start-button');
   await page.keyboard.press('Enter');
   await waitForPayload(page, question(1, 1));
+  await settle(page);
   await answerByClick(true);
   await waitForPayload(page, question(2, 1), 5000);
   await page.keyboard.press('Escape');

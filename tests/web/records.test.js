@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  openGame, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload,
+  openGame, parseCsv, readBoard, storedRecords, useGamePage, waitForPayload, settle,
 } from './harness.js';
 
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'
@@ -19,6 +19,7 @@ useGamePage((opened) => ({ server, browser, page } = opened));
 async function startAndAnswerOnce(target) {
   await target.locator('#start-button').click();
   await waitForPayload(target, 'p.hudVisible && p.leftLines[1] === "문항 1 / 6"');
+  await settle(target);
   const board = await readBoard(target);
   await target.mouse.click(board.right.x, board.right.y);
   await waitForPayload(target, 'p.toastText !== ""');

@@ -3,7 +3,7 @@
 // browser would also make a mouse press of it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, waitForPayload } from './harness.js';
+import { hudNumber, launchBrowser, lastPayload, openGame, readBoard, serve, settle, waitForPayload } from './harness.js';
 
 let server;
 let browser;
@@ -30,11 +30,13 @@ test('the guide opens and closes by tap', async () => {
   await waitForPayload(page, 'p.modalVisible && p.modalKicker === "GUIDE"');
   await page.locator('#modal-primary').tap();
   await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
 });
 
 test('a tap on an answer reaches the game once and is placed by the canvas metrics', async () => {
   await page.locator('#start-button').tap();
   await waitForPayload(page, 'p.hudVisible && p.leftLines[1] === "문항 1 / 6"');
+  await settle(page);
 
   // The canvas is shown letterboxed at 16:10, scaled down from 1440x900.
   const box = await page.locator('#canvas').boundingBox();
