@@ -17,7 +17,8 @@
 #   LARNIVO_SDL2_TTF_SOURCE   SDL2_ttf's unpacked source (scripts/fetch-source)
 #   LARNIVO_VERSION           the version written into the program
 #   LARNIVO_TEST_SOURCE_DIR   the source folder as the test program sees it
-#                             (default: through Wine's drive Z:, which maps /)
+#                             (default ".": the folder it runs in, which holds
+#                             a copy of tests/fixtures)
 
 set(LARNIVO_VERSION "1.0.0" CACHE STRING "Version written into the Windows program")
 set(LARNIVO_SDL2_TTF_SOURCE "" CACHE PATH "SDL2_ttf's unpacked source (scripts/fetch-source)")
@@ -108,8 +109,11 @@ if(LARNIVO_TESTS)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory("${LARNIVO_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 
-  set(LARNIVO_TEST_SOURCE_DIR "Z:${CMAKE_SOURCE_DIR}" CACHE STRING
-    "The source folder as the Windows test program sees it")
+  # The test program reads its fixture files relative to the folder it runs
+  # in, where the build copies tests/fixtures: the folder of larnivo_tests.exe
+  # is complete in itself, for Wine run by another user or a Windows PC.
+  set(LARNIVO_TEST_SOURCE_DIR "." CACHE STRING
+    "The source folder as the Windows test program sees it (its fixtures below tests/fixtures)")
   file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   add_executable(larnivo_tests ${TEST_SOURCES})
   target_link_libraries(larnivo_tests PRIVATE larnivo_core gtest gtest_main)
@@ -118,4 +122,10 @@ if(LARNIVO_TESTS)
     LARNIVO_PROGRAM="larnivo.exe")
   larnivo_win_static(larnivo_tests)
   add_dependencies(larnivo_tests larnivo)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/tests/fixtures")
+    add_custom_command(TARGET larnivo_tests POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/tests/fixtures"
+              "$<TARGET_FILE_DIR:larnivo_tests>/tests/fixtures"
+      VERBATIM)
+  endif()
 endif()

@@ -232,7 +232,9 @@ TEST(FontFamily, DirectoryScanFindsRegularFacesAndCollectionIndexes) {
     const auto noto = scan_font_directories({kNotoCjk.string()}, "notosanscjkkr");
     ASSERT_TRUE(noto);
     EXPECT_EQ(fs::path(noto->path).filename(), "NotoSansCJK-Regular.ttc");
-    if (is_linux()) EXPECT_EQ(noto->index, find_installed_face("notosanscjkkr")->index);
+    if (is_linux()) {
+        EXPECT_EQ(noto->index, find_installed_face("notosanscjkkr")->index);
+    }
     EXPECT_FALSE(scan_font_directories({kNanum.string()}, "malgungothic"));
 }
 
