@@ -1,5 +1,5 @@
 # Front door. `make play` builds and starts the game; `make test` builds and
-# runs every test (unit, pixel, sanitizer, real window, browser).
+# runs every test (unit, pixel, sanitizer, real window, browser, Windows under Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -7,8 +7,12 @@ JOBS ?= $(shell nproc)
 # (127.0.0.1 only).
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
+# The Windows build (cross-compiled with mingw-w64, tested under Wine).
+WIN_BUILD ?= build-win
+WIN_ZIP ?= larnivo-windows-x64.zip
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records fuzz-records screenshots soak clean
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records fuzz-records screenshots soak clean \
+  windows windows-configure windows-zip test-windows bench-windows
 
 all: build
 
@@ -54,7 +58,7 @@ test-window: build
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-web
+test: test-unit test-asan test-window test-web test-windows
 
 # Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
 # FreeType and SDL2_ttf built once into a cached prefix, then the game.
@@ -78,9 +82,35 @@ bench-web: web
 screenshots: build
 	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots
 
+# Windows: $(WIN_BUILD)/larnivo.exe, one static program that needs only the
+# DLLs Windows ships. Debian's mingw-w64, then SDL2 and FreeType built once
+# into a cached prefix (scripts/build-win-deps), SDL2_ttf from its source.
+WIN_TTF_UPSTREAM = 2.20.1
+windows-configure:
+	scripts/install-deps windows
+	prefix="$$(scripts/build-win-deps)" && ttf="$$(scripts/fetch-source libsdl2-ttf $(WIN_TTF_UPSTREAM))" && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DLARNIVO_WIN_PREFIX="$$prefix" -DLARNIVO_SDL2_TTF_SOURCE="$$ttf" >/dev/null
+
+windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo
+
+# The program, its fonts folder with the licence notes and a Korean read-me.
+windows-zip: windows
+	scripts/package-windows $(WIN_BUILD) $(WIN_ZIP)
+
+# The unit tests built for Windows and run once under Wine, then the program
+# unpacked from the zip, in a window under Wine and Xvfb (tests/windows/run).
+test-windows: windows-zip
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo_tests
+	tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
+
+# Time of test-windows from fresh caches and with them kept (bench/windows/run).
+bench-windows:
+	bench/windows/run
+
 # Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
 bench: build
-	scripts/install-deps test
 	bench/run $(BUILD)
 
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
@@ -100,4 +130,4 @@ fuzz-records:
 	  $(BUILD)/fuzz/corpus tests/fixtures/session_files
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(WIN_ZIP)

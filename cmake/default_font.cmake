@@ -17,7 +17,8 @@ set(LARNIVO_DEFAULT_FONT "" CACHE FILEPATH "Face file built into the program as 
 if(NOT LARNIVO_DEFAULT_FONT)
   find_file(LARNIVO_DEFAULT_FONT_FOUND NanumGothic.ttf
     PATHS /usr/share/fonts/truetype/nanum /usr/local/share/fonts/truetype/nanum
-    NO_DEFAULT_PATH)
+    # A file of the build machine, also when cross-compiling.
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT LARNIVO_DEFAULT_FONT_FOUND)
     message(FATAL_ERROR
       "The built-in font NanumGothic.ttf was not found. Install the Debian package fonts-nanum "

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "support/test_support.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
+#include "support/portable.h"
 
 using namespace larnivo;
 
@@ -35,12 +35,31 @@ std::string style_of(const Font& font) {
     return name ? name : "";
 }
 
+// The family the chain ends with when no face file beside the program
+// opens: the platform's installed UI family (Noto Sans CJK KR from
+// fonts-noto-cjk on Linux, Malgun Gothic on Windows) when the system has
+// it, else the built-in NanumGothic (Wine's font folder, for one, is empty).
+std::string system_or_built_in_family() {
+    if (const auto face = find_installed_face(get_font_name())) {
+        auto font = Font::open_file(face->path, 30, face->index);
+        if (font) return family_of(*font);
+    }
+    return "NanumGothic";
+}
+
+// The same relative path as the program builds it, with the platform's
+// separator.
+std::string native(const std::string& relative) {
+    std::string out = relative;
+    for (char& c : out)
+        if (c == '/') c = path_separator();
+    return out;
+}
+
 class FontChain : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "larnivo-fonts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        base = templ;
+        base = testing_support::make_temp_dir("fonts");
         fs::create_directories(base / "assets" / "fonts");
         for (const char* f : {"NanumMyeongjo.ttf", "NanumBarunGothic.ttf", "NanumSquareR.ttf"})
             ASSERT_TRUE(fs::exists(kNanum / f)) << "fonts-nanum is missing " << f;
@@ -63,7 +82,7 @@ TEST_F(FontChain, PrimaryCandidateWinsOverEverythingElse) {
     put("NanumMyeongjo.ttf", "assets/fonts/malgun.ttf");
     put("NanumBarunGothic.ttf", "malgun.ttf");
     put("NanumSquareR.ttf", "NotoSansKR-VF.ttf");
-    EXPECT_EQ(find_font_file(base.string()), (base / "assets/fonts/malgun.ttf").string());
+    EXPECT_EQ(find_font_file(base.string()), join_path(base.string(), native("assets/fonts/malgun.ttf")));
     auto font = load();
     ASSERT_TRUE(font);
     EXPECT_EQ(family_of(*font), "NanumMyeongjo");
@@ -88,40 +107,42 @@ TEST_F(FontChain, NotoBesideTheProgramIsTheThirdCandidate) {
 TEST_F(FontChain, NotoUnderAssetsFontsIsNotACandidate) {
     put("NanumSquareR.ttf", "assets/fonts/NotoSansKR-VF.ttf");
     EXPECT_EQ(find_font_file(base.string()), std::nullopt);
-    auto font = load();
+    auto font = load(get_font_name());
     ASSERT_TRUE(font);
-    EXPECT_EQ(family_of(*font), "Noto Sans CJK KR");
+    EXPECT_EQ(family_of(*font), system_or_built_in_family());
 }
 
 TEST_F(FontChain, DirectoryNamedLikeTheFaceLeadsToTheSystemFamily) {
     fs::create_directory(base / "assets/fonts/malgun.ttf");
     put("NanumBarunGothic.ttf", "malgun.ttf");
-    EXPECT_EQ(find_font_file(base.string()), (base / "assets/fonts/malgun.ttf").string());
-    auto font = load();
+    EXPECT_EQ(find_font_file(base.string()), join_path(base.string(), native("assets/fonts/malgun.ttf")));
+    auto font = load(get_font_name());
     ASSERT_TRUE(font);
-    EXPECT_EQ(family_of(*font), "Noto Sans CJK KR");
+    EXPECT_EQ(family_of(*font), system_or_built_in_family());
     EXPECT_EQ(style_of(*font), "Regular");
 }
 
 TEST_F(FontChain, CorruptFirstCandidateSkipsTheValidSecond) {
     std::ofstream(base / "assets/fonts/malgun.ttf") << "not a font file at all";
     put("NanumBarunGothic.ttf", "malgun.ttf");
-    auto font = load();
+    auto font = load(get_font_name());
     ASSERT_TRUE(font);
-    EXPECT_EQ(family_of(*font), "Noto Sans CJK KR");
+    EXPECT_EQ(family_of(*font), system_or_built_in_family());
 }
 
 TEST_F(FontChain, DanglingLinkDoesNotCount) {
-    fs::create_symlink(base / "nowhere.ttf", base / "assets/fonts/malgun.ttf");
+    if (!testing_support::try_create_symlink(base / "nowhere.ttf", base / "assets/fonts/malgun.ttf"))
+        GTEST_SKIP() << "this system cannot make symbolic links";
     put("NanumBarunGothic.ttf", "malgun.ttf");
-    EXPECT_EQ(find_font_file(base.string()), (base / "malgun.ttf").string());
+    EXPECT_EQ(find_font_file(base.string()), join_path(base.string(), "malgun.ttf"));
     auto font = load();
     ASSERT_TRUE(font);
     EXPECT_EQ(family_of(*font), "NanumBarunGothic");
 }
 
 TEST_F(FontChain, LinkToAFaceCounts) {
-    fs::create_symlink(kNanum / "NanumMyeongjo.ttf", base / "assets/fonts/malgun.ttf");
+    if (!testing_support::try_create_symlink(kNanum / "NanumMyeongjo.ttf", base / "assets/fonts/malgun.ttf"))
+        GTEST_SKIP() << "this system cannot make symbolic links";
     auto font = load();
     ASSERT_TRUE(font);
     EXPECT_EQ(family_of(*font), "NanumMyeongjo");
@@ -164,7 +185,14 @@ TEST(FontFamily, FoldingKeepsLettersAndDigitsInLowerCase) {
     EXPECT_EQ(fold_family_name("나눔고딕"), "");
 }
 
+// The installed catalogue of Linux (fontconfig) holds the Debian packages'
+// faces; Windows' font folders hold none of them.
+#define SKIP_WITHOUT_DEBIAN_FONT_CATALOGUE()                                                   \
+    if (!is_linux()) GTEST_SKIP() << "the installed faces here are not Debian's fonts-noto-cjk " \
+                                     "and fonts-nanum"
+
 TEST(FontFamily, CollectionFaceIsFoundAndOpenedByIndex) {
+    SKIP_WITHOUT_DEBIAN_FONT_CATALOGUE();
     const auto face = find_installed_face("notosanscjkkr");
     ASSERT_TRUE(face) << "fonts-noto-cjk is not installed";
     EXPECT_EQ(fs::path(face->path).extension(), ".ttc");
@@ -181,6 +209,7 @@ TEST(FontFamily, CollectionFaceIsFoundAndOpenedByIndex) {
 }
 
 TEST(FontFamily, NameMatchIgnoresCaseSpacesAndPunctuation) {
+    SKIP_WITHOUT_DEBIAN_FONT_CATALOGUE();
     const auto a = find_installed_face("Noto Sans CJK KR");
     const auto b = find_installed_face("noto-sans-cjk-kr");
     ASSERT_TRUE(a);
@@ -192,6 +221,7 @@ TEST(FontFamily, NameMatchIgnoresCaseSpacesAndPunctuation) {
 }
 
 TEST(FontFamily, RegularStyleIsChosenOverBold) {
+    SKIP_WITHOUT_DEBIAN_FONT_CATALOGUE();
     const auto face = find_installed_face("NanumGothic");
     ASSERT_TRUE(face);
     EXPECT_EQ(fs::path(face->path).filename(), "NanumGothic.ttf");
@@ -204,7 +234,9 @@ TEST(FontFamily, DirectoryScanFindsRegularFacesAndCollectionIndexes) {
     const auto noto = scan_font_directories({kNotoCjk.string()}, "notosanscjkkr");
     ASSERT_TRUE(noto);
     EXPECT_EQ(fs::path(noto->path).filename(), "NotoSansCJK-Regular.ttc");
-    EXPECT_EQ(noto->index, find_installed_face("notosanscjkkr")->index);
+    if (is_linux()) {
+        EXPECT_EQ(noto->index, find_installed_face("notosanscjkkr")->index);
+    }
     EXPECT_FALSE(scan_font_directories({kNanum.string()}, "malgungothic"));
 }
 
@@ -227,17 +259,23 @@ TEST(Resources, PathsResolveBesideTheProgram) {
     const std::string dir = program_directory();
     ASSERT_FALSE(dir.empty());
     EXPECT_TRUE(fs::path(dir).is_absolute());
-    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(dir.back(), path_separator());
     // The test program lives in the build directory, beside the game.
     EXPECT_TRUE(fs::exists(fs::path(dir) / fs::path(LARNIVO_PROGRAM).filename()));
     EXPECT_EQ(get_resource_path("assets/fonts/malgun.ttf"), dir + "assets/fonts/malgun.ttf");
-    EXPECT_EQ(FONT_RELATIVE_PATH, "assets/fonts/malgun.ttf");
+    EXPECT_EQ(FONT_RELATIVE_PATH, native("assets/fonts/malgun.ttf"));
     EXPECT_EQ(get_font_path(), find_font_file(dir));
-    EXPECT_EQ(join_path("/a/b", "c"), "/a/b/c");
+    const std::string sep(1, path_separator());
+    EXPECT_EQ(join_path("/a/b", "c"), "/a/b" + sep + "c");
     EXPECT_EQ(join_path("/a/b/", "c"), "/a/b/c");
+    // A folder that already ends in the platform's separator gets no second one.
+    EXPECT_EQ(join_path("a" + sep, "c"), "a" + sep + "c");
 }
 
-TEST(Resources, FamilyAskedForOnLinuxIsNotoSansCjkKr) { EXPECT_EQ(get_font_name(), "notosanscjkkr"); }
+TEST(Resources, FamilyAskedForIsThePlatformsUiFamily) {
+    const std::string expected = is_windows() ? "malgungothic" : is_macos() ? "applegothic" : "notosanscjkkr";
+    EXPECT_EQ(get_font_name(), expected);
+}
 
 TEST(Resources, UiFontAlwaysOpensAtTheRequestedSize) {
     for (int size : {28, 40, 67}) {

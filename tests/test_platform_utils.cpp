@@ -6,6 +6,7 @@
 
 #include "engine/platform.h"
 #include "engine/resources.h"
+#include "support/portable.h"
 #include "title/constants.h"
 
 using namespace larnivo;
@@ -44,22 +45,35 @@ TEST(TypeScale, FollowsTheScreenHeight) {
     }
 }
 
-TEST(Platform, LinuxNamesAndAudioDriver) {
+TEST(Platform, NamesFollowTheIdentifier) {
+    const std::string id = platform_identifier();
+    EXPECT_EQ(is_windows(), id.rfind("win", 0) == 0);
+    EXPECT_EQ(is_macos(), id.rfind("darwin", 0) == 0);
+    EXPECT_EQ(is_linux(), id.rfind("linux", 0) == 0);
+    EXPECT_LE(int(is_windows()) + int(is_macos()) + int(is_linux()), 1);
+    const std::string expected = is_windows() ? "Windows" : is_macos() ? "macOS" : is_linux() ? "Linux" : id;
+    EXPECT_EQ(get_platform(), expected);
+#if defined(_WIN32)
+    EXPECT_EQ(get_platform(), "Windows");
+#elif defined(__linux__)
     EXPECT_EQ(get_platform(), "Linux");
-    EXPECT_TRUE(is_linux());
-    EXPECT_FALSE(is_windows());
-    EXPECT_FALSE(is_macos());
+#endif
+}
 
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    unsetenv("SDL_AUDIODRIVER");
+// The Linux desktop names PulseAudio when nothing is set; elsewhere the
+// variable is left as it was.
+TEST(Platform, AudioDriverIsSetOnlyOnLinuxAndOnlyWhenUnset) {
+    testing_support::ScopedEnv unset("SDL_AUDIODRIVER", std::nullopt);
     setup_media_environment();
-    ASSERT_NE(std::getenv("SDL_AUDIODRIVER"), nullptr);
-    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    if (is_linux()) {
+        EXPECT_EQ(testing_support::get_env("SDL_AUDIODRIVER"), std::optional<std::string>("pulseaudio"));
+    } else {
+        EXPECT_EQ(testing_support::get_env("SDL_AUDIODRIVER"), std::nullopt);
+    }
+    testing_support::set_env("SDL_AUDIODRIVER", std::string("alsa"));
     setup_media_environment();
-    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "alsa") << "a value already present is left alone";
-    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(testing_support::get_env("SDL_AUDIODRIVER"), std::optional<std::string>("alsa"))
+        << "a value already present is left alone";
 }
 
 SDL_Event finger(float x, float y) {

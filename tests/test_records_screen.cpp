@@ -214,10 +214,12 @@ TEST_P(RecordsScreenTest, ThirtyBarsFitAndEveryDayLabelIsLegible) {
     const RecordsScreen::Layout l = screen->layout(GetParam().width, GetParam().height, 30);
     EXPECT_LE(l.tracks.back().right(), l.plot.right());
     EXPECT_GE(l.tracks.front().width, 12);
-    // Thirty different days: each stands under its bar.
+    // Thirty different days: each stands under its bar. The whole width of
+    // the bar is looked at: the middle of a label such as "11" is the gap
+    // between its digits in some faces (the built-in one, for instance).
     for (int i = 0; i < 30; ++i) {
         const Rect& t = l.tracks[static_cast<std::size_t>(i)];
-        EXPECT_GT(ink_in(surface.get(), Rect{t.centerx() - 3, l.day_top, 6, l.month_top - l.day_top},
+        EXPECT_GT(ink_in(surface.get(), Rect{t.x, l.day_top, t.width, l.month_top - l.day_top},
                          screen->panel_colour()),
                   0)
             << i;

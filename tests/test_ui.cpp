@@ -322,20 +322,45 @@ TEST_P(ScreenTest, GuideLinesScrollWithinTheBand) {
     const int step = ui->font_small->line_skip();
     const int height = ui->font_small->height();
     const bool large = sc.height == 900;
-    // Line skips of the installed face: 50 at 34 px, 41 at 28 px.
-    ASSERT_EQ(step, large ? 50 : 41);
 
     struct Case {
         int offset;
         int first_drawn;  // lines first_drawn..last_drawn are drawn
         int last_drawn;
     };
-    // 900: tops 110, 160, ..., 810 at offset 0, all inside 80..840.
-    // 740: tops 110, 151, ..., 643 for lines 0..13; line 14 at 684 is below 680.
-    const std::vector<Case> cases =
-        large ? std::vector<Case>{{0, 0, 14}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {15, 15, 14},
-                                  {16, 15, 14}}
-              : std::vector<Case>{{0, 0, 13}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {16, 15, 14}};
+    // The lines whose tops fall inside the band 80..height-60 at an offset.
+    auto band = [&](int offset) {
+        Case k{offset, 15, 14};  // none
+        for (int i = 14; i >= 0; --i) {
+            const int y = 110 + step * (i - offset);
+            if (y >= 80 && y <= sc.height - 60) {
+                if (k.last_drawn < k.first_drawn) k.last_drawn = i;
+                k.first_drawn = i;
+            }
+        }
+        return k;
+    };
+    std::vector<Case> cases;
+    for (int offset : {0, 1, 2, 5, 14, 15, 16}) cases.push_back(band(offset));
+    // With the installed face on Linux (Noto Sans CJK KR) the steps are known:
+    // 900: skip 50, tops 110, 160, ..., 810 at offset 0, all inside 80..840.
+    // 740: skip 41, tops 110, 151, ..., 643 for lines 0..13; line 14 at 684
+    // is below 680. Elsewhere (the built-in face under Wine) the band rule
+    // above gives the lines.
+    const char* family = TTF_FontFaceFamilyName(ui->font_small->raw());
+    if (family && std::string(family) == "Noto Sans CJK KR") {
+        ASSERT_EQ(step, large ? 50 : 41);
+        const std::vector<Case> known =
+            large ? std::vector<Case>{{0, 0, 14}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {15, 15, 14},
+                                      {16, 15, 14}}
+                  : std::vector<Case>{{0, 0, 13}, {1, 1, 14}, {2, 2, 14}, {5, 5, 14}, {14, 14, 14}, {15, 15, 14},
+                                      {16, 15, 14}};
+        ASSERT_EQ(cases.size(), known.size());
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            EXPECT_EQ(cases[i].first_drawn, known[i].first_drawn) << "offset " << known[i].offset;
+            EXPECT_EQ(cases[i].last_drawn, known[i].last_drawn) << "offset " << known[i].offset;
+        }
+    }
     for (const Case& k : cases) {
         fill(surface.get(), c.BACKGROUND);
         ui->draw_license(k.offset);

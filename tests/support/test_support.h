@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "portable.h"
 #include "engine/scripted_play.h"
 #include "title/constants.h"
 #include "shared/session_row.h"
@@ -20,15 +21,6 @@
 using namespace larnivo;
 
 namespace testing_support {
-
-inline std::filesystem::path make_temp_dir(const std::string& tag) {
-    std::string templ = (std::filesystem::temp_directory_path() / ("larnivo-" + tag + "-XXXXXX")).string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    char* made = mkdtemp(buf.data());
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    return std::filesystem::path(made);
-}
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
