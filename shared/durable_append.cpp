@@ -38,6 +38,12 @@ std::string one_line(const std::string& text) {
 
 }  // namespace
 
+// Bytes the following writes may still put into files before one fails as
+// on a full disk; negative: no limit (see limit_append_bytes).
+long long g_append_budget = -1;
+
+void limit_append_bytes(long long bytes) { g_append_budget = bytes; }
+
 std::string per_user_data_dir(const std::string& app, const std::string& part, std::string& error) {
     char* p = SDL_GetPrefPath(app.c_str(), part.c_str());
     if (!p) {
@@ -102,7 +108,16 @@ bool append_record(const fs::path& path, const std::string& header, const std::s
     int write_err = 0;
     while (written < text.size()) {
         std::size_t n = 0;
-        err = df::write_some(fd, text.data() + written, text.size() - written, n);
+        std::size_t ask = text.size() - written;
+        if (g_append_budget == 0) {
+            g_append_budget = -1;  // one failure, then writes go through again
+            write_err = ENOSPC;
+            break;
+        }
+        if (g_append_budget > 0 && static_cast<long long>(ask) > g_append_budget)
+            ask = static_cast<std::size_t>(g_append_budget);
+        err = df::write_some(fd, text.data() + written, ask, n);
+        if (err == 0 && g_append_budget > 0) g_append_budget -= static_cast<long long>(n);
         if (err == EINTR) continue;
         if (err != 0) {
             write_err = err;

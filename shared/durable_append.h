@@ -34,6 +34,11 @@ struct AppendTarget {
     std::string app_part;
 };
 
+// For tests, on every platform: the appends that follow may put only
+// `bytes` more bytes into files; the write after that fails as on a full
+// disk, once, and writes go through again. A negative count lifts the limit.
+void limit_append_bytes(long long bytes);
+
 // The per-user data directory SDL gives for (`app`, `part`), created by SDL;
 // empty, with `error` set, when there is none.
 std::string per_user_data_dir(const std::string& app, const std::string& part, std::string& error);
