@@ -11,7 +11,7 @@ WEB_PORT ?= 8000
 WIN_BUILD ?= build-win
 WIN_ZIP ?= larnivo-windows-x64.zip
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records fuzz-records screenshots soak clean \
+.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows
 
 all: build
@@ -116,18 +116,6 @@ bench: build
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
 bench-records: build
 	$(BUILD)/session_file_read 10000
-
-# The session file reader under libFuzzer with address and undefined-behaviour
-# checks, from the reader's fixture files, for FUZZ_SECONDS (clang from Debian).
-FUZZ_SECONDS ?= 60
-fuzz-records:
-	scripts/install-deps fuzz
-	mkdir -p $(BUILD)/fuzz/corpus
-	clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-	  $$(pkg-config --cflags sdl2) tests/fuzz/session_file_reader.cpp shared/session_file_reader.cpp \
-	  shared/shared_session_logger.cpp $$(pkg-config --libs sdl2) -o $(BUILD)/fuzz/session_file_reader
-	$(BUILD)/fuzz/session_file_reader -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  $(BUILD)/fuzz/corpus tests/fixtures/session_files
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(WIN_ZIP)

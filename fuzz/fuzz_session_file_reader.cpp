@@ -3,14 +3,16 @@
 // what it gives back must be consistent: every row of the asked game, and
 // as many rows and skipped rows as there can be records in the text.
 //
-//   make fuzz-records [FUZZ_SECONDS=60]
-// Seeds: tests/fixtures/session_files (the reader's own table of cases).
+// Seeds: fuzz/corpus/fuzz_session_file_reader, the fixture files of the
+// reader's own table of cases.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "shared/session_file_reader.h"
+
+using namespace larnivo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
