@@ -10,9 +10,14 @@ WEB_PORT ?= 8000
 # The Windows build (cross-compiled with mingw-w64, tested under Wine).
 WIN_BUILD ?= build-win
 WIN_ZIP ?= larnivo-windows-x64.zip
+# The fuzz targets' build (clang, libFuzzer, ASan and UBSan) and how long
+# `make fuzz` runs each target; `make fuzz-smoke` runs each for a few seconds.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_SMOKE_SECONDS ?= 5
 
 .PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records screenshots soak clean \
-  windows windows-configure windows-zip test-windows bench-windows
+  windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
 all: build
 
@@ -58,7 +63,22 @@ test-window: build
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-web test-windows
+test: test-unit test-asan test-window test-web test-windows fuzz-smoke
+
+# libFuzzer targets (fuzz/) built with Debian's clang. The game's SDL2_ttf
+# here is Debian's shared one: the fuzzed units are the project's own.
+fuzz-build:
+	scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLARNIVO_FUZZ=ON -DLARNIVO_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Each target for FUZZ_SECONDS; reports executions and findings.
+fuzz: fuzz-build
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
 # Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
 # FreeType and SDL2_ttf built once into a cached prefix, then the game.
@@ -118,4 +138,4 @@ bench-records: build
 	$(BUILD)/session_file_read 10000
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) $(WIN_ZIP)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -18,6 +18,14 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// The remainder that goes with floor_div, in [0, b) for b > 0. Taken from
+// a % b, not from a - floor_div(a, b) * b, whose product can pass the
+// 64-bit range (floor_div(INT64_MIN, 1000000) * 1000000 does).
+std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
+    const std::int64_t r = a % b;
+    return r < 0 ? r + b : r;
+}
+
 }  // namespace
 
 // Howard Hinnant's algorithms: eras of 400 years (146097 days) starting on
@@ -59,8 +67,8 @@ std::int64_t whole_seconds_between(LocalMicros start, LocalMicros end) {
     // fractions apart cannot (each is at most about 9.3e12 seconds).
     const std::int64_t s0 = floor_div(start, kMicrosPerSecond);
     const std::int64_t s1 = floor_div(end, kMicrosPerSecond);
-    const std::int64_t f0 = start - s0 * kMicrosPerSecond;  // [0, 1e6)
-    const std::int64_t f1 = end - s1 * kMicrosPerSecond;
+    const std::int64_t f0 = floor_mod(start, kMicrosPerSecond);  // [0, 1e6)
+    const std::int64_t f1 = floor_mod(end, kMicrosPerSecond);
     std::int64_t secs = s1 - s0;
     const std::int64_t frac = f1 - f0;  // (-1e6, 1e6)
     // The true difference is secs + frac / 1e6; cut toward zero.
@@ -73,7 +81,7 @@ LocalMicros local_now() {
     using namespace std::chrono;
     const std::int64_t utc_us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     const std::int64_t secs = floor_div(utc_us, kMicrosPerSecond);
-    const std::int64_t frac = utc_us - secs * kMicrosPerSecond;
+    const std::int64_t frac = floor_mod(utc_us, kMicrosPerSecond);
     std::tm local{};
     if (!local_calendar_time(static_cast<std::time_t>(secs), local)) {
         return utc_us;  // no zone known: UTC is the best guess there is
@@ -85,7 +93,7 @@ LocalMicros local_now() {
 std::string format_local_seconds(LocalMicros t) {
     const std::int64_t secs = floor_div(t, kMicrosPerSecond);
     const std::int64_t days = floor_div(secs, kSecondsPerDay);
-    const std::int64_t of_day = secs - days * kSecondsPerDay;
+    const std::int64_t of_day = floor_mod(secs, kSecondsPerDay);
     std::int64_t year = 0;
     unsigned month = 0, day = 0;
     civil_from_days(days, year, month, day);
