@@ -64,10 +64,16 @@ test('the guide: no accessibility faults, English kicker marked, focus back on �
 });
 
 test('a click on the start button, then a second press on an answer at once, answers nothing', async () => {
-  await page.click('#start-button');
+  // Where the top-left answer will stand, worked out before the game starts
+  // (1440x900 layout: its centre at 434,599), so that the second press
+  // follows the first at once however slow the machine is.
+  const canvas = await page.locator('#canvas').boundingBox();
+  const x = canvas.x + (434 / 1440) * canvas.width;
+  const y = canvas.y + (599 / 900) * canvas.height;
+  const start = await page.locator('#start-button').boundingBox();
+  await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+  await page.mouse.click(x, y);
   await waitForPayload(page, question(1, 1));
-  const board = await readBoard(page);
-  await page.mouse.click(board.right.x, board.right.y);
   await answeredNothing(1);
   assert.equal(await page.title(), 'Larnivo · 반대말 고르기', 'the game does not take over the title');
   assert.equal(await page.evaluate(() => document.querySelector('title').textContent), 'Larnivo · 반대말 고르기');
