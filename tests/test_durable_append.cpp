@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "shared/session_row.h"
 #include "support/temp_dir.h"
@@ -154,26 +152,19 @@ TEST_F(DurableAppendTest, BothFailingPutsTheRowOnStderr) {
     EXPECT_EQ(count_line_feeds(append_capturing_stderr(dir, two_lines, fallback / "deeper")), 1u);
 }
 
-// A write that stops part-way (the file size limit makes the kernel write
-// only part of the record) must not leave half a record behind.
+// A write that stops part-way (a disk that fills up during the write) must
+// not leave half a record behind.
 TEST_F(DurableAppendTest, PartialWriteIsCutBackAndTheRowGoesToTheFallback) {
     fs::path dir = root / "logs";
     fs::create_directories(dir);
     const std::string earlier = kHeader + std::string(1000, 'x') + "\r\n";
     write_whole_file(dir / kFile, earlier);
 
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = earlier.size() + 10;  // room for 10 bytes of the row only
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    std::string where;
+    fail_appends_after(10);  // room for 10 bytes of the row only
     testing::internal::CaptureStderr();
-    where = append(dir);
+    const std::string where = append(dir);
     const std::string err = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    fail_appends_after(-1);
 
     EXPECT_EQ(read_whole_file(dir / kFile), earlier);
     const fs::path landed = root / "fallback" / kFile;
@@ -191,28 +182,11 @@ TEST_F(DurableAppendTest, NewFileThatCouldNotBeWrittenIsRemoved) {
     fs::create_directories(fallback);
     write_whole_file(fallback / kFile, "");  // exists: takes the row without a header
 
-    // The limit applies to every file the process writes, the capture file of
-    // stderr included, so stderr goes to a pipe here.
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    int saved_stderr = dup(2);
-    dup2(pipe_fds[1], 2);
-    struct rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = kHeader.size() + 10;  // the header fits, the row does not
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fail_appends_after(static_cast<long long>(kHeader.size()) + 10);  // the header fits, the row does not
+    testing::internal::CaptureStderr();
     const std::string where = append(dir, kRow, fallback);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    dup2(saved_stderr, 2);
-    close(saved_stderr);
-    close(pipe_fds[1]);
-    std::string err;
-    char buf[512];
-    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) err.append(buf, n);
-    close(pipe_fds[0]);
+    const std::string err = testing::internal::GetCapturedStderr();
+    fail_appends_after(-1);
 
     EXPECT_FALSE(fs::exists(dir / kFile));
     EXPECT_EQ(read_whole_file(fallback / kFile), kRow);
