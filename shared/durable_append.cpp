@@ -38,11 +38,26 @@ std::string one_line(const std::string& text) {
 
 }  // namespace
 
+namespace {
 // Bytes the following writes may still put into files before one fails as
-// on a full disk; negative: no limit (see limit_append_bytes).
-long long g_append_budget = -1;
+// on a full disk; negative: no limit (see fail_appends_after).
+long long g_write_budget = -1;
 
-void limit_append_bytes(long long bytes) { g_append_budget = bytes; }
+int write_within_budget(durable_file::Handle fd, const char* data, std::size_t length, std::size_t& written) {
+    written = 0;
+    if (g_write_budget < 0) return durable_file::write_some(fd, data, length, written);
+    if (g_write_budget == 0) {
+        g_write_budget = -1;  // one failure, then writes go through again
+        return ENOSPC;
+    }
+    if (static_cast<long long>(length) > g_write_budget) length = static_cast<std::size_t>(g_write_budget);
+    const int err = durable_file::write_some(fd, data, length, written);
+    g_write_budget -= static_cast<long long>(written);
+    return err;
+}
+}  // namespace
+
+void fail_appends_after(long long bytes) { g_write_budget = bytes < 0 ? -1 : bytes; }
 
 std::string per_user_data_dir(const std::string& app, const std::string& part, std::string& error) {
     char* p = SDL_GetPrefPath(app.c_str(), part.c_str());
@@ -108,16 +123,7 @@ bool append_record(const fs::path& path, const std::string& header, const std::s
     int write_err = 0;
     while (written < text.size()) {
         std::size_t n = 0;
-        std::size_t ask = text.size() - written;
-        if (g_append_budget == 0) {
-            g_append_budget = -1;  // one failure, then writes go through again
-            write_err = ENOSPC;
-            break;
-        }
-        if (g_append_budget > 0 && static_cast<long long>(ask) > g_append_budget)
-            ask = static_cast<std::size_t>(g_append_budget);
-        err = df::write_some(fd, text.data() + written, ask, n);
-        if (err == 0 && g_append_budget > 0) g_append_budget -= static_cast<long long>(n);
+        err = write_within_budget(fd, text.data() + written, text.size() - written, n);
         if (err == EINTR) continue;
         if (err != 0) {
             write_err = err;

@@ -23,6 +23,12 @@ namespace larnivo {
 bool append_record(const std::filesystem::path& path, const std::string& header, const std::string& record,
                    std::string& error);
 
+// For tests: the following appends may put only `bytes` more bytes into
+// files; the write after that fails as on a full disk, and writes go through
+// normally again. A short or failed write can so be made on every platform.
+// A negative count lifts the limit.
+void fail_appends_after(long long bytes);
+
 // Where a record is to go: `file_name` in `dir`, else in `fallback_dir`;
 // an empty fallback_dir means the per-user data directory that SDL gives for
 // (`app`, `app_part`), created on first use.
@@ -33,11 +39,6 @@ struct AppendTarget {
     std::string app = "Larnivo";
     std::string app_part;
 };
-
-// For tests, on every platform: the appends that follow may put only
-// `bytes` more bytes into files; the write after that fails as on a full
-// disk, once, and writes go through again. A negative count lifts the limit.
-void limit_append_bytes(long long bytes);
 
 // The per-user data directory SDL gives for (`app`, `part`), created by SDL;
 // empty, with `error` set, when there is none.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -151,19 +152,19 @@ TEST_F(DurableAppendTest, BothFailingPutsTheRowOnStderr) {
     EXPECT_EQ(count_line_feeds(append_capturing_stderr(dir, two_lines, fallback / "deeper")), 1u);
 }
 
-// A write that stops part-way (a full disk takes only part of the record)
-// must not leave half a record behind.
+// A write that stops part-way (a disk that fills up during the write) must
+// not leave half a record behind.
 TEST_F(DurableAppendTest, PartialWriteIsCutBackAndTheRowGoesToTheFallback) {
     fs::path dir = root / "logs";
     fs::create_directories(dir);
     const std::string earlier = kHeader + std::string(1000, 'x') + "\r\n";
     write_whole_file(dir / kFile, earlier);
 
-    limit_append_bytes(10);  // room for 10 bytes of the row only
+    fail_appends_after(10);  // room for 10 bytes of the row only
     testing::internal::CaptureStderr();
     const std::string where = append(dir);
     const std::string err = testing::internal::GetCapturedStderr();
-    limit_append_bytes(-1);
+    fail_appends_after(-1);
 
     EXPECT_EQ(read_whole_file(dir / kFile), earlier);
     const fs::path landed = root / "fallback" / kFile;
@@ -181,11 +182,11 @@ TEST_F(DurableAppendTest, NewFileThatCouldNotBeWrittenIsRemoved) {
     fs::create_directories(fallback);
     write_whole_file(fallback / kFile, "");  // exists: takes the row without a header
 
-    limit_append_bytes(static_cast<long long>(kHeader.size()) + 10);  // the header fits, the row does not
+    fail_appends_after(static_cast<long long>(kHeader.size()) + 10);  // the header fits, the row does not
     testing::internal::CaptureStderr();
     const std::string where = append(dir, kRow, fallback);
     const std::string err = testing::internal::GetCapturedStderr();
-    limit_append_bytes(-1);
+    fail_appends_after(-1);
 
     EXPECT_FALSE(fs::exists(dir / kFile));
     EXPECT_EQ(read_whole_file(fallback / kFile), kRow);

@@ -9,9 +9,21 @@
 #include <ctime>
 #include <string>
 
+#include "support/portable.h"
+
 using namespace larnivo;
 
 namespace {
+
+// The C library's UTC calendar; false where it refuses the time (Windows'
+// gmtime_s refuses times before 1970), and the comparison then skips it.
+bool c_library_utc(std::time_t secs, std::tm& tm) {
+#ifdef _WIN32
+    return gmtime_s(&tm, &secs) == 0;
+#else
+    return gmtime_r(&secs, &tm) != nullptr;
+#endif
+}
 
 TEST(LocalClock, FormatCutsTheFractionEvenBefore1970) {
     struct Case {
@@ -53,7 +65,7 @@ TEST(LocalClock, DaysFromCivilAgreesWithTheCLibrary) {
         ASSERT_EQ(days_from_civil(y, m, d), days);
         const std::time_t secs = static_cast<std::time_t>(days * 86400);
         std::tm tm{};
-        ASSERT_NE(gmtime_r(&secs, &tm), nullptr);
+        if (!c_library_utc(secs, tm)) continue;
         ASSERT_EQ(y, tm.tm_year + 1900);
         ASSERT_EQ(m, static_cast<unsigned>(tm.tm_mon + 1));
         ASSERT_EQ(d, static_cast<unsigned>(tm.tm_mday));
@@ -61,7 +73,7 @@ TEST(LocalClock, DaysFromCivilAgreesWithTheCLibrary) {
     for (std::int64_t s = -8520336000LL; s < 10413792000LL; s += 7919 * 1009) {
         const std::time_t secs = static_cast<std::time_t>(s);
         std::tm tm{};
-        ASSERT_NE(gmtime_r(&secs, &tm), nullptr);
+        if (!c_library_utc(secs, tm)) continue;
         char expected[64];
         std::strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M:%S", &tm);
         ASSERT_EQ(format_local_seconds(s * 1000000 + 123456), expected) << s;
@@ -103,14 +115,16 @@ TEST(LocalClock, WholeSecondsBetweenCutTowardZero) {
 }
 
 TEST(LocalClock, LocalClockIsLocalTimeWithoutZone) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old ? old : "";
-    // Nine hours east of UTC, given in POSIX form so no zone database is needed.
-    setenv("TZ", "XST-9", 1);
-    tzset();
-    LocalMicros local = local_now();
-    std::time_t utc = std::time(nullptr);
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    // Nine hours east of UTC, given in POSIX form so no zone database is
+    // needed (the C runtime on Windows reads the same form).
+    LocalMicros local = 0;
+    std::time_t utc = 0;
+    {
+        testing_support::ScopedEnv tz("TZ", std::string("XST-9"));
+        tzset();
+        local = local_now();
+        utc = std::time(nullptr);
+    }
     tzset();
     EXPECT_NEAR(static_cast<double>(local) / 1e6 - static_cast<double>(utc), 9 * 3600.0, 2.0);
 }

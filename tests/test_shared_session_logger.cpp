@@ -12,6 +12,8 @@
 #include <type_traits>
 
 #include "shared/session_row.h"
+#include "engine/platform.h"
+#include "support/portable.h"
 #include "support/temp_dir.h"
 
 using namespace larnivo;
@@ -211,18 +213,22 @@ TEST_F(SessionLoggerTest, DefaultLogDirIsBesideTheProgramAndAbsolute) {
 }
 
 TEST_F(SessionLoggerTest, DefaultFallbackIsThePerUserDataDirectory) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
+    // The per-user folder can be moved for a test only where SDL reads it
+    // from the environment; on Windows it is the account's AppData folder,
+    // which a test must not write into (tests/windows/run checks it there,
+    // in Wine's own prefix).
+    if (!is_linux()) GTEST_SKIP() << "the per-user folder comes from the environment only on Linux";
     fs::path data_home = root / "xdg";
-    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-
     fs::path dir = uncreatable_dir("primary");
     SessionLogger log(kKey, dir.string(), "", [this] { return now; });
-    log.start();
-    testing::internal::CaptureStderr();
-    log.finish("stopped");
-    const std::string err = testing::internal::GetCapturedStderr();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    std::string err;
+    {
+        testing_support::ScopedEnv xdg("XDG_DATA_HOME", data_home.string());
+        log.start();
+        testing::internal::CaptureStderr();
+        log.finish("stopped");
+        err = testing::internal::GetCapturedStderr();
+    }
 
     const fs::path landed = data_home / "Larnivo" / kKey / kFile;
     EXPECT_EQ(log.last_written_path(), landed.string());

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "portable.h"
 
 inline std::string read_whole_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -32,12 +32,7 @@ inline std::size_t count_line_feeds(const std::string& s) {
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/larnivo-log-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = templ;
-    }
+    void SetUp() override { root = testing_support::make_temp_dir("log"); }
     void TearDown() override {
         namespace fs = std::filesystem;
         std::error_code ec;
@@ -49,19 +44,20 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // A directory path that cannot be created, whoever runs the test: under a
-    // read-only parent for an ordinary user; root ignores permission bits, so
-    // there the path runs through a regular file instead.
+    // A directory path that cannot be created, whoever runs the test and
+    // wherever: under a read-only parent where its permission holds (an
+    // ordinary user on Linux or macOS); where it does not (root ignores it,
+    // and Windows has no such bit for folders), the path runs through a
+    // regular file instead.
     std::filesystem::path uncreatable_dir(const std::string& name) {
         namespace fs = std::filesystem;
-        if (geteuid() != 0) {
-            fs::path parent = root / (name + "-readonly");
-            fs::create_directory(parent);
-            fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read |
-                                        fs::perms::others_exec);
-            return parent / "session_logs";
-        }
+        fs::path parent = root / (name + "-readonly");
+        fs::create_directory(parent);
+        fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        std::error_code ec;
+        if (!fs::create_directory(parent / "probe", ec) && ec) return parent / "session_logs";
+        fs::remove(parent / "probe", ec);
         fs::path file = root / (name + "-file");
         write_whole_file(file, "not a directory\n");
         return file / "session_logs";
