@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/app_loop.h"
+#include "fuzz/fuzz_check.h"
 #include "engine/web_dom_overlay.h"
 #include "title/constants.h"
 #include "title/game.h"
@@ -256,57 +257,11 @@ private:
     std::vector<Expected> expected_;
 };
 
-// RFC 4180 records of a file with CR LF line ends; nothing when a record is
-// malformed (a quote out of place, a bare CR or LF, no CR LF at the end).
+// RFC 4180 records of a file with CR LF line ends (the fuzz targets' strict
+// reader); nothing when a record is malformed.
 std::optional<std::vector<std::vector<std::string>>> read_csv(const std::string& text) {
     std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string field;
-    std::size_t i = 0;
-    bool at_field_start = true;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (at_field_start && c == '"') {
-            ++i;
-            while (true) {
-                if (i >= text.size()) return std::nullopt;
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += text[i++];
-            }
-            at_field_start = false;
-            if (i < text.size() && text[i] != ',' && text[i] != '\r') return std::nullopt;
-            continue;
-        }
-        if (c == ',') {
-            fields.push_back(field);
-            field.clear();
-            at_field_start = true;
-            ++i;
-        } else if (c == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
-            fields.push_back(field);
-            field.clear();
-            records.push_back(fields);
-            fields.clear();
-            at_field_start = true;
-            i += 2;
-        } else if (c == '\n' || c == '"') {
-            return std::nullopt;
-        } else {
-            field += c;
-            at_field_start = false;
-            ++i;
-        }
-    }
-    if (!fields.empty() || !field.empty()) return std::nullopt;  // no CR LF after the last record
+    if (!fuzz::read_csv(text, records)) return std::nullopt;
     return records;
 }
 
