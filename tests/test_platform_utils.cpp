@@ -2,6 +2,8 @@
 // position of a press (including the browser page's canvas metrics).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 
 #include "engine/platform.h"
@@ -140,3 +142,43 @@ TEST(TouchPos, BrowserOrderOfAttempts) {
 }
 
 }  // namespace
+
+TEST(TouchPos, ValuesThatAreNoNumbersGiveNoPosition) {
+    // A device or a page can send NaN and infinities; none may reach a
+    // conversion to int (undefined), and none gives a press somewhere.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const float fnan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(touch_pos_with(finger(fnan, 0.5f), std::nullopt, 1440, 900).has_value());
+    EXPECT_FALSE(touch_pos_with(finger(0.5f, fnan), std::nullopt, 1440, 900).has_value());
+    EXPECT_EQ(touch_pos_with(finger(std::numeric_limits<float>::infinity(), 0.5f), std::nullopt, 1440, 900),
+              (ScreenPos{1440, 450}));
+
+    CanvasMetrics m;
+    m.left = 0;
+    m.top = 0;
+    m.width = 1280;
+    m.height = 800;
+    struct Case {
+        const char* what;
+        CanvasMetrics metrics;
+        double x, y;
+        std::optional<ScreenPos> want;
+    };
+    auto with = [&](auto change) {
+        CanvasMetrics c = m;
+        change(c);
+        return c;
+    };
+    const std::vector<Case> cases = {
+        {"a NaN client point", m, nan, 10, std::nullopt},
+        {"an infinite client point", m, inf, 10, std::nullopt},
+        {"a NaN width", with([&](CanvasMetrics& c) { c.width = nan; }), 10, 10, std::nullopt},
+        {"an infinite height", with([&](CanvasMetrics& c) { c.height = inf; }), 10, 10, std::nullopt},
+        {"an infinite corner", with([&](CanvasMetrics& c) { c.left = -inf; }), 10, 10, std::nullopt},
+        {"a difference past the doubles", with([&](CanvasMetrics& c) { c.left = -1.7e308; }), 1.7e308, 10,
+         ScreenPos{1440, 11}},
+        {"a tiny width", with([&](CanvasMetrics& c) { c.width = 1e-320; }), 10, 10, ScreenPos{1440, 11}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map_client_to_screen(c.metrics, 1440, 900, c.x, c.y), c.want) << c.what;
+}
