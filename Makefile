@@ -7,6 +7,9 @@ JOBS ?= $(shell nproc)
 # (127.0.0.1 only).
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
+# The browser build's optimisation: for size, since the whole module is
+# downloaded before the game can start (each frame's work is small).
+WEB_OPT ?= -Os
 # The Windows build (cross-compiled with mingw-w64, tested under Wine).
 WIN_BUILD ?= build-win
 WIN_ZIP ?= larnivo-windows-x64.zip
@@ -86,6 +89,7 @@ web:
 	scripts/install-deps web
 	prefix="$$(scripts/build-web-deps)" && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    "-DCMAKE_C_FLAGS_RELEASE=$(WEB_OPT) -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=$(WEB_OPT) -DNDEBUG" \
 	    -DLARNIVO_TESTS=OFF -DLARNIVO_WEB_PREFIX="$$prefix" >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
@@ -97,7 +101,7 @@ serve: web
 # The site's gzipped size and its time to the first state, beside a bare
 # SDL canvas build, in headless Chromium.
 bench-web: web
-	bench/web_page/run $(WEB_BUILD)
+	WEB_OPT="$(WEB_OPT)" bench/web_page/run $(WEB_BUILD)
 
 screenshots: build
 	SDL_VIDEODRIVER=dummy $(BUILD)/larnivo_screenshots $(BUILD)/screenshots

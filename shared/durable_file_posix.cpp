@@ -28,6 +28,10 @@ int open_existing(const std::filesystem::path& path, Handle& handle) {
     return opened(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC), handle);
 }
 
+int open_for_reading(const std::filesystem::path& path, Handle& handle) {
+    return opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC), handle);
+}
+
 int size_of(Handle handle, std::int64_t& size) {
     struct stat st;
     if (::fstat(handle, &st) != 0) return errno;
@@ -40,6 +44,14 @@ int write_some(Handle handle, const char* data, std::size_t length, std::size_t&
     const ssize_t n = ::write(handle, data, length);
     if (n < 0) return errno;
     written = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int read_some(Handle handle, char* data, std::size_t length, std::size_t& got) {
+    got = 0;
+    const ssize_t n = ::read(handle, data, length);
+    if (n < 0) return errno;
+    got = static_cast<std::size_t>(n);
     return 0;
 }
 

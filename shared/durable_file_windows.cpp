@@ -32,6 +32,10 @@ int open_existing(const std::filesystem::path& path, Handle& handle) {
     return opened(_wopen(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT), handle);
 }
 
+int open_for_reading(const std::filesystem::path& path, Handle& handle) {
+    return opened(_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT), handle);
+}
+
 int size_of(Handle handle, std::int64_t& size) {
     struct _stat64 st;
     if (_fstat64(handle, &st) != 0) return errno;
@@ -46,6 +50,15 @@ int write_some(Handle handle, const char* data, std::size_t length, std::size_t&
     const int n = _write(handle, data, chunk);
     if (n < 0) return errno;
     written = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int read_some(Handle handle, char* data, std::size_t length, std::size_t& got) {
+    got = 0;
+    const unsigned chunk = length > 0x40000000u ? 0x40000000u : static_cast<unsigned>(length);
+    const int n = _read(handle, data, chunk);
+    if (n < 0) return errno;
+    got = static_cast<std::size_t>(n);
     return 0;
 }
 

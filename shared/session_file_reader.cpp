@@ -2,12 +2,15 @@
 // row, bad rows skipped and counted.
 #include "session_file_reader.h"
 
+#include "durable_file.h"
+
 #include <array>
 #include <charconv>
 #include <deque>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -20,7 +23,7 @@ namespace {
 
 // A session row takes about 90 bytes, so this is some 350,000 sessions: a
 // larger file is not the game's, and reading it whole could stall the screen.
-constexpr std::streamoff kMaxFileBytes = 32LL * 1024 * 1024;
+constexpr std::int64_t kMaxFileBytes = 32LL * 1024 * 1024;
 
 // The columns a row needs, by the names SessionLogger writes.
 enum Column { kGame, kStatus, kStartedAt, kEndedAt, kDuration, kLanguage, kCorrect, kWrong, kScore, kColumns };
@@ -308,29 +311,46 @@ SessionFileContents read_session_file(const std::string& path, const std::string
         result.error = path + ": " + (ec ? ec.message() : std::string("not a file"));
         return result;
     }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
+    // Through the platform's descriptors rather than a stream: the browser
+    // build then carries no stream and locale machinery.
+    durable_file::Handle in{};
+    if (const int err = durable_file::open_for_reading(p, in); err != 0) {
         result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": cannot be opened";
+        result.error = path + ": cannot be opened (" + std::strerror(err) + ")";
         return result;
     }
     std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > kMaxFileBytes) {
+    std::int64_t size = 0;
+    int err = durable_file::size_of(in, size);
+    if (err == 0 && size > kMaxFileBytes) {
+        durable_file::close(in);
         result.status = SessionFileStatus::Unreadable;
         result.error = path + ": " + std::to_string(size) + " bytes, too large for a session file";
         return result;
     }
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read to the end, whatever the size said: the file may grow meanwhile,
+    // but never past the limit.
+    char buffer[16384];
+    while (err == 0) {
+        std::size_t got = 0;
+        err = durable_file::read_some(in, buffer, sizeof buffer, got);
+        if (err == EINTR) {
+            err = 0;
+            continue;
+        }
+        if (err != 0 || got == 0) break;
+        if (static_cast<std::int64_t>(text.size() + got) > kMaxFileBytes) {
+            durable_file::close(in);
+            result.status = SessionFileStatus::Unreadable;
+            result.error = path + ": too large for a session file";
+            return result;
+        }
+        text.append(buffer, got);
     }
-    if (in.bad()) {
+    durable_file::close(in);
+    if (err != 0) {
         result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": read error";
+        result.error = path + ": read error (" + std::strerror(err) + ")";
         return result;
     }
     result = parse_session_text(text, game_key);

@@ -1,6 +1,6 @@
 # Results of SDL2's configuration checks under emscripten, preloaded by
 # scripts/build-web-deps when the key line below matches.
-# key: sdl2-2.26.5 options-9396c317a151 emscripten-3.1.6~dfsg-5
+# key: sdl2-2.26.5 options-2357da65866f emscripten-3.1.6~dfsg-5
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")
 set(HAVE_ACOSF "1" CACHE INTERNAL "")
