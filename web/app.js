@@ -72,6 +72,7 @@
   var guideButton = byId('guide-button');
   var downloadButton = byId('download-button');
   var recordsNote = byId('records-note');
+  var menuLoading = byId('menu-loading');
   var updateNote = byId('update-note');
   var updateButton = byId('update-button');
   var storageWarning = byId('storage-warning');
@@ -119,7 +120,7 @@
   // The packaging puts their hashed names and raw sizes on the script tag.
   function asset(key, fallback) {
     var data = (appScript && appScript.dataset) || {};
-    return { name: key, url: data[key] || fallback, size: Number(data[key + 'Size']) || 0, received: 0, bytes: null };
+    return { name: key, url: data[key] || fallback, size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false };
   }
   var assets = [asset('module', 'larnivo.js'), asset('wasm', 'larnivo.wasm'), asset('face', 'fonts/larnivo-gothic.ttf')];
   var loadFailed = false;
@@ -133,22 +134,26 @@
     assets.forEach(function (a) {
       if (!a.size) known = false;
       total += a.size;
-      received += a.bytes ? a.size || a.received : a.received;
+      received += a.done ? a.size || a.received : a.received;
     });
     if (!known || total <= 0) {
       loadingBar.removeAttribute('value');
       setText(loadingShare, '');
+      setText(menuLoading, '게임을 준비하는 중입니다…');
       return;
     }
     var share = Math.min(100, Math.floor(received * 100 / total));
     loadingBar.value = share;
     setText(loadingShare, share + '%');
+    setText(menuLoading, '게임을 준비하는 중입니다… ' + share + '%');
   }
 
   // Reads one file as it arrives. Rejects when the server answers with an
   // error, when the connection breaks, and when no byte has come for
-  // STALL_MS (the request is then cancelled).
-  function download(a) {
+  // STALL_MS (the request is then cancelled). With `sink`, each piece goes
+  // there as it comes and the bytes are not kept; without, they are kept
+  // in a.bytes.
+  function download(a, sink) {
     var controller = typeof AbortController === 'function' ? new AbortController() : null;
     var stalled = false;
     var timer = 0;
@@ -165,7 +170,12 @@
       if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + a.url);
       if (!a.size && !response.headers.get('Content-Encoding')) a.size = Number(response.headers.get('Content-Length')) || 0;
       if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) { return new Uint8Array(buffer); });
+        return response.arrayBuffer().then(function (buffer) {
+          var whole = new Uint8Array(buffer);
+          a.received = whole.length;
+          if (sink) sink(whole);
+          return whole;
+        });
       }
       var reader = response.body.getReader();
       var chunks = [];
@@ -173,13 +183,14 @@
         return reader.read().then(function (step) {
           if (step.done) return;
           watch();
-          chunks.push(step.value);
+          if (sink) sink(step.value); else chunks.push(step.value);
           a.received += step.value.length;
           showProgress();
           return pump();
         });
       }
       return pump().then(function () {
+        if (sink) return null;
         var out = new Uint8Array(a.received);
         var at = 0;
         chunks.forEach(function (c) { out.set(c, at); at += c.length; });
@@ -187,7 +198,8 @@
       });
     }).then(function (bytes) {
       clearTimeout(timer);
-      a.bytes = bytes;
+      if (!sink) a.bytes = bytes;
+      a.done = true;
       showProgress();
       return bytes;
     }, function (error) {
@@ -232,6 +244,12 @@
     setText(loadingText, '게임을 불러오는 중입니다…');
     setText(loadingAlert, '');
     retryButton.hidden = true;
+    // Back to the menu when it was already shown and nothing waits for the
+    // game; the download goes on below it.
+    if (shellShown && !pendingAction) {
+      loading.hidden = true;
+      startButton.focus({ preventScroll: true });
+    }
     loadGame();
   });
 
@@ -239,36 +257,140 @@
   var faceAdded = false;
   var recordsReady = null;  // a promise: stored records read, dead tabs' games recorded
 
-  // Downloads what is still missing (a retry keeps what arrived whole), then
-  // starts the module.
+  // The order of the download: the face first, which is all the menu needs
+  // (besides the page's own files), then the module and its wasm together.
+  // On a slow link the menu is then in sight and usable while the rest
+  // arrives: the records view and the download work at once, and a press
+  // on 시작하기 or 게임 안내 before the game runs is carried out as soon as
+  // it does. A retry downloads only what has not arrived whole.
   function loadGame() {
-    var pending = assets.filter(function (a) { return !a.bytes; }).map(download);
     showProgress();
-    Promise.all(pending).then(function () {
-      var wasm = assets[1].bytes;
-      if (wasmModule) return wasmModule;
-      return WebAssembly.compile(wasm).then(function (m) {
-        wasmModule = m;
-        return m;
-      }, function (error) {
-        // Bytes that do not compile are damaged: a retry downloads them anew.
-        assets[1].bytes = null;
-        throw error;
-      });
-    }).then(function () {
-      if (!faceAdded && typeof FontFace === 'function') {
-        var face = new FontFace(FACE_FAMILY, assets[2].bytes, { weight: '100 900', style: 'normal' });
-        document.fonts.add(face);
-        faceAdded = true;
-        return face.load().catch(function () {});
-      }
-    }).then(function () {
-      return recordsReady;
-    }).then(startModule, function (error) {
+    var faceReady = (assets[2].done ? Promise.resolve() : download(assets[2])).then(addFace);
+    var shell = faceReady.then(function () { return recordsReady; }).then(showShell);
+    var game = faceReady.then(function () {
+      return Promise.all([assets[0].done ? null : download(assets[0]), compileWasm(assets[1])]);
+    });
+    Promise.all([shell, game]).then(startModule, function (error) {
       console.error('larnivo: download failed', error);
       showLoadFailure(!!(error && error.stalled));
     });
   }
+
+  // The page draws its texts with the face it hands to the game.
+  function addFace() {
+    if (faceAdded || typeof FontFace !== 'function') return null;
+    faceAdded = true;
+    var face = new FontFace(FACE_FAMILY, assets[2].bytes, { weight: '100 900', style: 'normal' });
+    document.fonts.add(face);
+    return face.load().catch(function () {});
+  }
+
+  // Compiles the wasm while it downloads, where the browser can; bytes that
+  // do not compile are damaged, and a retry downloads them anew.
+  function compileWasm(a) {
+    if (wasmModule) return Promise.resolve(wasmModule);
+    var keep = function (m) {
+      wasmModule = m;
+      return m;
+    };
+    if (typeof WebAssembly.compileStreaming === 'function' && typeof ReadableStream === 'function' &&
+        typeof Response === 'function') {
+      var sink = null;
+      var stream = new ReadableStream({ start: function (controller) { sink = controller; } });
+      var compiled = WebAssembly.compileStreaming(new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+      // A failed download is reported by the download itself.
+      compiled.catch(function () {});
+      return download(a, function (chunk) { sink.enqueue(chunk); }).then(function () {
+        sink.close();
+        return compiled;
+      }, function (error) {
+        try {
+          sink.error(error);
+        } catch (e) {
+          // the compilation has already given up
+        }
+        throw error;
+      }).then(keep, function (error) {
+        a.done = false;
+        a.received = 0;
+        throw error;
+      });
+    }
+    return download(a).then(function (bytes) {
+      return WebAssembly.compile(bytes);
+    }).then(keep, function (error) {
+      a.bytes = null;
+      a.done = false;
+      throw error;
+    });
+  }
+
+  // --- the menu before the game runs ---
+
+  var shellShown = false;
+  var pendingAction = null;   // 'start' or 'guide', pressed before the game ran
+  var holdingLoading = false;
+  var holdTimer = 0;
+
+  // The page's menu, usable before the game runs.
+  function showShell() {
+    if (shellShown) return;
+    shellShown = true;
+    if (!firstState) return;
+    if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = performance.now();
+    menu.hidden = false;
+    menuLoading.hidden = false;
+    if (!loadFailed && !pendingAction) loading.hidden = true;
+    showRecordCount();
+  }
+
+  // A press on 시작하기 or 게임 안내 (or their keys) before the game runs:
+  // the download's progress shows until the game runs and carries it out.
+  function pressBeforeReady(action) {
+    if (pendingAction || loadFailed) return;
+    pendingAction = action;
+    startQuiet();
+    setText(loadingText, '게임을 불러오는 중입니다…');
+    loading.hidden = false;
+  }
+
+  // The game's first state: the press made before it, if any, is carried
+  // out now. The progress screen stays until the state that follows (or a
+  // moment, should the game not act on it), so the menu does not flash.
+  function runPending() {
+    var action = pendingAction;
+    pendingAction = null;
+    if (!action) return false;
+    holdingLoading = true;
+    holdTimer = setTimeout(releaseLoading, 1500);
+    setTimeout(function () {
+      if (action === 'start') queueAction('start');
+      else if (action === 'guide') pressGameKey('i', 'KeyI', 73);
+    }, 0);
+    return true;
+  }
+
+  function releaseLoading() {
+    if (!holdingLoading) return;
+    holdingLoading = false;
+    clearTimeout(holdTimer);
+    if (!loadFailed) loading.hidden = true;
+  }
+
+  // Space or Return starts and I opens the guide, as in the game's menu,
+  // while the menu shows and the game does not run yet.
+  window.addEventListener('keydown', function (event) {
+    if (!firstState || !shellShown || menu.hidden || !loading.hidden || event.defaultPrevented) return;
+    if (isPageControl(event.target) || document.querySelector('dialog[open]')) return;
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    if (isPressKey(event)) {
+      event.preventDefault();
+      pressBeforeReady('start');
+    } else if (event.code === 'KeyI' || event.keyCode === 73) {
+      event.preventDefault();
+      pressBeforeReady('guide');
+    }
+  });
 
   function startModule() {
     if (moduleStarted) return;
@@ -467,10 +589,18 @@
   }
 
   startButton.addEventListener('click', function () {
+    if (firstState) {
+      pressBeforeReady('start');
+      return;
+    }
     queueAction('start');
     startQuiet();
   });
   guideButton.addEventListener('click', function () {
+    if (firstState) {
+      pressBeforeReady('guide');
+      return;
+    }
     pressGameKey('i', 'KeyI', 73);
     startQuiet();
   });
@@ -674,8 +804,12 @@
     if (firstState) {
       firstState = false;
       window.__larnivoFirstPayloadMs = performance.now();
-      loading.hidden = true;
+      if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
+      menuLoading.hidden = true;
+      if (!runPending()) loading.hidden = true;
       setTimeout(registerWorker, 0);
+    } else if (holdingLoading) {
+      releaseLoading();
     }
     followGame(state);
     menu.hidden = !state.menuVisible;

@@ -7,10 +7,17 @@
 // file without a copy goes as it is).
 //
 // Start-up, in headless Chromium (Debian's), from navigation start to the
-// game's usable menu (its first state: window.__larnivoFirstPayloadMs, set by
-// the page when it shows the menu) and to the bare build's first presented
-// frame (window.__bareFirstFrameMs), both sites served with their brotli
-// copies:
+// bare build's first presented frame (window.__bareFirstFrameMs) and, for the
+// game, to three moments:
+//   - menu: the page's menu is in sight and usable (__larnivoMenuReadyMs):
+//     the page shows it once the face has arrived, before the module runs,
+//     and carries out a press on 시작하기 or 게임 안내 made before then as
+//     soon as the game runs;
+//   - game: the game runs and has handed over its first state
+//     (__larnivoFirstPayloadMs);
+//   - question: 시작하기 pressed the moment the menu shows, the first
+//     question's state has arrived (what a player who presses at once waits);
+// both sites served with their brotli copies:
 //   - cold: a fresh browser context (nothing cached), unthrottled and on
 //     slow 4G (1.6 Mbps down, 750 kbps up, 150 ms round trip, through CDP
 //     Network.emulateNetworkConditions);
@@ -91,7 +98,7 @@ console.log(`  bare site: ${kib(bare.raw)} raw, ${kib(bare.gzip)} gzip, ${kib(ba
 const gameServer = await serve(gameSite, { encoded: true });
 const bareServer = await serve(bareSite, { encoded: true });
 const targets = {
-  game: { url: gameServer.url, flag: '__larnivoFirstPayloadMs' },
+  game: { url: gameServer.url, flag: '__larnivoMenuReadyMs' },
   bare: { url: bareServer.url + 'bare.html', flag: '__bareFirstFrameMs' },
 };
 
@@ -100,17 +107,45 @@ async function waitFlag(page, flag) {
   return handle.jsonValue();
 }
 
+// Notes when the game's first question state arrives.
+const QUESTION_WATCH = () => {
+  let ui;
+  Object.defineProperty(window, '__viltaGameUi', {
+    configurable: true,
+    get: () => ui,
+    set: (value) => {
+      const setState = value.setState;
+      value.setState = (json) => {
+        if (!window.__benchQuestionMs && JSON.parse(json).hudVisible) window.__benchQuestionMs = performance.now();
+        return setState(json);
+      };
+      ui = value;
+    },
+  });
+};
+
+// The game's three moments on one page: the menu, the game running, and the
+// first question after a press on 시작하기 as soon as the menu shows.
+async function gameMoments(page) {
+  const menu = await waitFlag(page, '__larnivoMenuReadyMs');
+  await page.evaluate(() => document.getElementById('start-button').click());
+  const question = await waitFlag(page, '__benchQuestionMs');
+  const game = await waitFlag(page, '__larnivoFirstPayloadMs');
+  return { menu, game, question };
+}
+
 // One cold load in a fresh context, on the given network (null: as it is).
 async function cold(browser, which, network) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
+  if (which === 'game') await page.addInitScript(QUESTION_WATCH);
   if (network) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', network);
   }
   await page.goto(targets[which].url);
-  const ms = await waitFlag(page, targets[which].flag);
+  const ms = which === 'game' ? await gameMoments(page) : await waitFlag(page, targets[which].flag);
   await context.close();
   return ms;
 }
@@ -129,8 +164,9 @@ async function fromWorker() {
     }
     gameServer.intercept((path, body, req, res) => { res.socket.destroy(); return true; });
     await own.context.setOffline(true);
+    await page.addInitScript(QUESTION_WATCH);
     await page.reload();
-    const ms = await waitFlag(page, targets.game.flag);
+    const ms = await gameMoments(page);
     gameServer.intercept(null);
     return ms;
   } finally {
@@ -160,18 +196,29 @@ try {
 }
 
 const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
-const row = (label, values) => console.log(`  ${label.padEnd(44)} median ${median(values).toFixed(0).padStart(6)} ms  (${list(values)})`);
-console.log(`Time to a usable menu (game) and to the first frame (bare), ${rounds} loads each, from navigation start:`);
-row('unthrottled, cold: game', times.fast.game);
-row('unthrottled, cold: bare', times.fast.bare);
-row('slow 4G, cold: game', times.slow4g.game);
-row('slow 4G, cold: bare', times.slow4g.bare);
-row('second visit, service worker, no network: game', times.offline.game);
+const row = (label, values) => console.log(`  ${label.padEnd(52)} median ${median(values).toFixed(0).padStart(6)} ms  (${list(values)})`);
+const pick = (loads, key) => loads.map((l) => l[key]);
+console.log(`Start-up, ${rounds} loads each, from navigation start (game: menu usable / game running / `
+  + 'first question after 시작하기 pressed as the menu shows; bare: first frame):');
+for (const [label, loads, bare] of [['unthrottled, cold', times.fast.game, times.fast.bare],
+  ['slow 4G, cold', times.slow4g.game, times.slow4g.bare]]) {
+  row(`${label}: game menu`, pick(loads, 'menu'));
+  row(`${label}: game running`, pick(loads, 'game'));
+  row(`${label}: game first question`, pick(loads, 'question'));
+  row(`${label}: bare first frame`, bare);
+}
+for (const key of ['menu', 'game', 'question']) {
+  row(`second visit, service worker, no network: game ${key}`, pick(times.offline.game, key));
+}
 const ratio = (a, b) => median(a) / median(b);
 const verdict = (r, goal) => `${r.toFixed(2)}, goal at most ${goal}: ${r <= goal ? 'met' : 'MISSED'}`;
-console.log(`  unthrottled game / bare = ${ratio(times.fast.game, times.fast.bare).toFixed(2)}`);
-console.log(`  slow 4G game / bare = ${verdict(ratio(times.slow4g.game, times.slow4g.bare), GOALS.slow4g)}`);
-console.log(`  service worker, no network, game / bare unthrottled cold = `
-  + `${verdict(ratio(times.offline.game, times.fast.bare), GOALS.offline)}`);
-console.log(`  service worker, no network, game / bare on slow 4G cold = `
-  + `${ratio(times.offline.game, times.slow4g.bare).toFixed(2)}`);
+const ratios = (loads, bare) => ['game', 'question'].map((k) => `${k} ${ratio(pick(loads, k), bare).toFixed(2)}`).join(', ');
+console.log(`  unthrottled: menu / bare = ${ratio(pick(times.fast.game, 'menu'), times.fast.bare).toFixed(2)} `
+  + `(${ratios(times.fast.game, times.fast.bare)})`);
+console.log(`  slow 4G: menu / bare = ${verdict(ratio(pick(times.slow4g.game, 'menu'), times.slow4g.bare), GOALS.slow4g)} `
+  + `(${ratios(times.slow4g.game, times.slow4g.bare)})`);
+console.log('  service worker, no network, / bare unthrottled cold: menu = '
+  + `${verdict(ratio(pick(times.offline.game, 'menu'), times.fast.bare), GOALS.offline)} `
+  + `(${ratios(times.offline.game, times.fast.bare)})`);
+console.log('  service worker, no network, / bare on slow 4G cold: menu = '
+  + `${ratio(pick(times.offline.game, 'menu'), times.slow4g.bare).toFixed(2)} (${ratios(times.offline.game, times.slow4g.bare)})`);
