@@ -38,6 +38,8 @@ async function retryLoads(page) {
   const retry = page.getByRole('button', { name: '다시 시도' });
   await retry.click();
   await page.locator('#start-button').waitFor({ state: 'visible', timeout: 30000 });
+  // The menu may show before the game runs; the game runs then as well.
+  await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
   assert.equal(await page.locator('#loading').isVisible(), false);
   assert.equal(await retry.isVisible(), false);
 }
@@ -75,19 +77,45 @@ test('a download that stops bringing bytes shows its share, then says it stalled
   await page.close();
 });
 
-test('a server that answers with an error is reported, and the page stays usable', async () => {
-  let failing = true;
+// The face comes first and the menu waits for it; the module and the wasm
+// come after, below the menu.
+for (const asset of ['face', 'module', 'wasm']) {
+  test(`a server that answers with an error for the ${asset} is reported, and 다시 시도 loads the game`, async () => {
+    const path = '/' + await assetPath(asset);
+    let failing = true;
+    server.intercept((requested, body, req, res) => {
+      if (requested !== path || !failing) return false;
+      res.writeHead(503, { 'Content-Type': 'text/plain' });
+      res.end('busy');
+      return true;
+    });
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
+    assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
+    failing = false;
+    await retryLoads(page);
+    server.intercept(null);
+    await page.close();
+  });
+}
+
+test('a wasm that arrives damaged is reported, and 다시 시도 downloads it anew', async () => {
+  let served = 0;
   server.intercept((path, body, req, res) => {
-    if (path !== wasm || !failing) return false;
-    res.writeHead(503, { 'Content-Type': 'text/plain' });
-    res.end('busy');
+    if (path !== wasm || served++ > 0) return false;
+    const damaged = Buffer.from(body);
+    damaged.fill(0x7f, 8, 4096);
+    res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': damaged.length, 'Cache-Control': 'no-store' });
+    res.end(damaged);
     return true;
   });
   const page = await browser.context.newPage();
   await page.goto(server.url);
   await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
-  failing = false;
+  assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
   await retryLoads(page);
+  assert.equal(served, 2);
   server.intercept(null);
   await page.close();
 });
