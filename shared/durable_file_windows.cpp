@@ -20,6 +20,19 @@ int opened(int fd, Handle& handle) {
     handle = fd;
     return 0;
 }
+
+// _read and _write take an unsigned count; a session file is far smaller
+// than 1 GB anyway.
+unsigned chunk_of(std::size_t length) {
+    return length > 0x40000000u ? 0x40000000u : static_cast<unsigned>(length);
+}
+
+// The result of _read or _write as a count and an errno value.
+int counted(int n, std::size_t& count) {
+    if (n < 0) return errno;
+    count = static_cast<std::size_t>(n);
+    return 0;
+}
 }  // namespace
 
 int create_new(const std::filesystem::path& path, Handle& handle) {
@@ -45,21 +58,12 @@ int size_of(Handle handle, std::int64_t& size) {
 
 int write_some(Handle handle, const char* data, std::size_t length, std::size_t& written) {
     written = 0;
-    // _write takes an unsigned count; a row is far smaller than 1 GB anyway.
-    const unsigned chunk = length > 0x40000000u ? 0x40000000u : static_cast<unsigned>(length);
-    const int n = _write(handle, data, chunk);
-    if (n < 0) return errno;
-    written = static_cast<std::size_t>(n);
-    return 0;
+    return counted(_write(handle, data, chunk_of(length)), written);
 }
 
 int read_some(Handle handle, char* data, std::size_t length, std::size_t& got) {
     got = 0;
-    const unsigned chunk = length > 0x40000000u ? 0x40000000u : static_cast<unsigned>(length);
-    const int n = _read(handle, data, chunk);
-    if (n < 0) return errno;
-    got = static_cast<std::size_t>(n);
-    return 0;
+    return counted(_read(handle, data, chunk_of(length)), got);
 }
 
 int sync(Handle handle) { return _commit(handle) == 0 ? 0 : errno; }

@@ -28,7 +28,7 @@
 // network.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, relative } from 'node:path';
-import { launch, launchBrowser, serve } from '../../tests/web/harness.js';
+import { RECORDER, launch, launchBrowser, serve } from '../../tests/web/harness.js';
 
 const [gameSite, bareSite, roundsArg] = process.argv.slice(2);
 if (!gameSite || !bareSite) {
@@ -107,29 +107,16 @@ async function waitFlag(page, flag) {
   return handle.jsonValue();
 }
 
-// Notes when the game's first question state arrives.
-const QUESTION_WATCH = () => {
-  let ui;
-  Object.defineProperty(window, '__viltaGameUi', {
-    configurable: true,
-    get: () => ui,
-    set: (value) => {
-      const setState = value.setState;
-      value.setState = (json) => {
-        if (!window.__benchQuestionMs && JSON.parse(json).hudVisible) window.__benchQuestionMs = performance.now();
-        return setState(json);
-      };
-      ui = value;
-    },
-  });
-};
-
 // The game's three moments on one page: the menu, the game running, and the
 // first question after a press on 시작하기 as soon as the menu shows.
 async function gameMoments(page) {
   const menu = await waitFlag(page, '__larnivoMenuReadyMs');
   await page.evaluate(() => document.getElementById('start-button').click());
-  const question = await waitFlag(page, '__benchQuestionMs');
+  const handle = await page.waitForFunction(() => {
+    const i = (window.__payloads || []).findIndex((p) => p.hudVisible);
+    return i >= 0 && window.__payloadMs[i];
+  }, null, { timeout: 120000, polling: 10 });
+  const question = await handle.jsonValue();
   const game = await waitFlag(page, '__larnivoFirstPayloadMs');
   return { menu, game, question };
 }
@@ -138,7 +125,7 @@ async function gameMoments(page) {
 async function cold(browser, which, network) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
-  if (which === 'game') await page.addInitScript(QUESTION_WATCH);
+  if (which === 'game') await page.addInitScript(RECORDER);
   if (network) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
@@ -164,7 +151,7 @@ async function fromWorker() {
     }
     gameServer.intercept((path, body, req, res) => { res.socket.destroy(); return true; });
     await own.context.setOffline(true);
-    await page.addInitScript(QUESTION_WATCH);
+    await page.addInitScript(RECORDER);
     await page.reload();
     const ms = await gameMoments(page);
     gameServer.intercept(null);

@@ -145,10 +145,12 @@ export async function launchBrowser() {
 }
 
 // Installed before the page's own script: keeps every payload the game hands
-// over (window.__payloads) and every action it collects (window.__actions),
+// over (window.__payloads, with the time each came in window.__payloadMs)
+// and every action it collects (window.__actions),
 // and counts the events that reach the canvas.
 export const RECORDER = () => {
   window.__payloads = [];
+  window.__payloadMs = [];  // when each payload arrived (performance.now())
   window.__actions = [];
   window.__canvasEvents = {};
   let ui;
@@ -159,6 +161,7 @@ export const RECORDER = () => {
       const setState = value.setState;
       value.setState = (json) => {
         window.__payloads.push(JSON.parse(json));
+        window.__payloadMs.push(performance.now());
         return setState(json);
       };
       const consumeAction = value.consumeAction;
