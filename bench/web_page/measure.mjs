@@ -194,8 +194,8 @@ for (const [label, loads, bare] of [['unthrottled, cold', times.fast.game, times
   row(`${label}: game first question`, pick(loads, 'question'));
   row(`${label}: bare first frame`, bare);
 }
-for (const key of ['menu', 'game', 'question']) {
-  row(`second visit, service worker, no network: game ${key}`, pick(times.offline.game, key));
+for (const [key, label] of [['menu', 'menu'], ['game', 'running'], ['question', 'first question']]) {
+  row(`second visit, service worker, no network: game ${label}`, pick(times.offline.game, key));
 }
 const ratio = (a, b) => median(a) / median(b);
 const verdict = (r, goal) => `${r.toFixed(2)}, goal at most ${goal}: ${r <= goal ? 'met' : 'MISSED'}`;
