@@ -1,9 +1,9 @@
 // Never stuck while loading: the download shows its progress, a download cut
 // off or stalled half-way says so in Korean with a 다시 시도 button, and that
-// button then loads the game.
+// button then loads the game; the menu is usable before the game runs.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assetPath, axeViolations, launch, serve } from './harness.js';
+import { RECORDER, assetPath, axeViolations, launch, parseCsv, serve, settle, waitForPayload } from './harness.js';
 
 let server;
 let browser;
@@ -119,3 +119,118 @@ test('a wasm that arrives damaged is reported, and 다시 시도 downloads it an
   server.intercept(null);
   await page.close();
 });
+
+// --- the menu before the game runs ---
+//
+// On a slow link the page shows its menu as soon as the face has arrived,
+// while the module still downloads. The records work at once; a press on
+// 시작하기 or 게임 안내 (or their keys) shows the download's progress and is
+// carried out, once, when the game runs; and a second press of a double
+// press reaches nothing.
+
+// Holds every request for the wasm until release() is called.
+function holdWasm() {
+  const held = [];
+  let released = false;
+  server.intercept((path, body, req, res) => {
+    if (path !== wasm || released) return false;
+    held.push(() => {
+      res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      res.end(body);
+    });
+    return true;
+  });
+  return () => {
+    released = true;
+    held.splice(0).forEach((answer) => answer());
+  };
+}
+
+// A page whose wasm is held: gives it once its menu shows.
+async function earlyMenu(init, context = browser.context) {
+  const release = holdWasm();
+  const page = await context.newPage();
+  await page.addInitScript(RECORDER);
+  if (init) await page.addInitScript(init);
+  await page.goto(server.url);
+  await page.locator('#start-button').waitFor({ state: 'visible', timeout: 15000 });
+  assert.equal(await page.evaluate(() => window.__larnivoFirstPayloadMs), undefined, 'the game does not run yet');
+  assert.equal(await page.locator('#loading').isVisible(), false);
+  assert.match(await page.locator('#menu-loading').textContent(), /^게임을 준비하는 중입니다…/);
+  return { page, release };
+}
+
+const ROW = 'mirdal_59_antonym,completed,2026-03-01T10:00:00,2026-03-01T10:05:00,300,ko,1,5,1,0,0,5';
+
+test('the menu is usable before the game runs: its records, its download and its layout', async () => {
+  const { page, release } = await earlyMenu(`
+    localStorage.setItem('larnivo.sessions.mirdal_59_antonym_sessions.csv',
+      'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\\r\\n${ROW}\\r\\n');
+  `);
+  assert.equal(await page.locator('#records-note').textContent(), '저장된 기록: 1건');
+  // The menu's text is drawn with the game's face, already here.
+  assert.equal(await page.evaluate(() => document.fonts.check('20px "Larnivo Gothic"', '시작하기')), true);
+  assert.deepEqual(await axeViolations(page), []);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download-button').click()]);
+  const rows = parseCsv(await (await download.createReadStream()).toArray().then((c) => Buffer.concat(c).toString('utf8')));
+  assert.equal(rows.length, 1);
+  assert.equal(Object.values(rows[0]).join(','), ROW);
+  await page.locator('#records-button').click();
+  await page.locator('#records-dialog').waitFor({ state: 'visible' });
+  await page.keyboard.press('Escape');
+  await page.locator('#records-dialog').waitFor({ state: 'hidden' });
+  release();
+  await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+  assert.equal(await page.locator('#menu').isVisible(), true);
+  assert.equal(await page.locator('#menu-loading').isVisible(), false);
+  assert.deepEqual(await page.evaluate(() => window.__actions), []);
+  await page.close();
+});
+
+// Each press made before the game runs, and the state it leads to.
+const EARLY_PRESSES = [
+  { name: 'a double click on 시작하기', press: (page) => page.locator('#start-button').dblclick(), play: true },
+  { name: 'a double tap on 시작하기', press: async (page) => {
+    const box = await page.locator('#start-button').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }, play: true, touch: true },
+  { name: 'Space twice', press: async (page) => {
+    await page.keyboard.press(' ');
+    await page.keyboard.press(' ');
+  }, play: true },
+  { name: 'a click on 게임 안내', press: (page) => page.locator('#guide-button').click(), play: false },
+  { name: 'the I key', press: (page) => page.keyboard.press('i'), play: false },
+];
+
+for (const c of EARLY_PRESSES) {
+  test(`${c.name} before the game runs is carried out once when it runs`, async () => {
+    const own = c.touch ? await launch({ hasTouch: true, isMobile: true, viewport: { width: 1180, height: 820 } }) : null;
+    try {
+      const { page, release } = await earlyMenu(null, (own || browser).context);
+      await c.press(page);
+      assert.equal(await page.locator('#loading').isVisible(), true);
+      assert.equal(await page.locator('#loading-text').textContent(), '게임을 불러오는 중입니다…');
+      release();
+      if (c.play) {
+        const p = await waitForPayload(page, 'p.hudVisible', 30000);
+        assert.equal(p.leftLines[1], '문항 1 / 6');
+        await settle(page);
+        const last = await waitForPayload(page, 'p.hudVisible');
+        assert.equal(last.toastText, '', 'no answer was given');
+        assert.equal(await page.evaluate(() => window.__actions.filter((a) => a.startsWith('choose')).length), 0);
+        assert.deepEqual(await page.evaluate(() => window.__actions), ['start']);
+      } else {
+        const p = await waitForPayload(page, 'p.modalVisible', 30000);
+        assert.equal(p.modalKicker, 'GUIDE');
+        await settle(page);
+        assert.equal((await waitForPayload(page, 'p.modalVisible')).modalKicker, 'GUIDE');
+      }
+      await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 3000 });
+      assert.equal(await page.locator('#menu').isVisible(), false);
+      await page.close();
+    } finally {
+      await own?.close();
+    }
+  });
+}
