@@ -337,7 +337,7 @@
     if (shellShown) return;
     shellShown = true;
     if (!firstState) return;
-    if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = performance.now();
+    window.__larnivoMenuReadyMs = performance.now();
     menu.hidden = false;
     menuLoading.hidden = false;
     if (!loadFailed && !pendingAction) loading.hidden = true;
@@ -363,10 +363,7 @@
     if (!action) return false;
     holdingLoading = true;
     holdTimer = setTimeout(releaseLoading, 1500);
-    setTimeout(function () {
-      if (action === 'start') queueAction('start');
-      else if (action === 'guide') pressGameKey('i', 'KeyI', 73);
-    }, 0);
+    setTimeout(function () { giveToGame(action); }, 0);
     return true;
   }
 
@@ -588,22 +585,23 @@
     actions.push(action);
   }
 
-  startButton.addEventListener('click', function () {
+  // The menu's two buttons that need the game: 시작하기 is the page action
+  // "start", 게임 안내 the game's I key. Before the game runs, the press is
+  // kept until it does.
+  function giveToGame(action) {
+    if (action === 'start') queueAction('start');
+    else if (action === 'guide') pressGameKey('i', 'KeyI', 73);
+  }
+  function menuPress(action) {
     if (firstState) {
-      pressBeforeReady('start');
+      pressBeforeReady(action);
       return;
     }
-    queueAction('start');
+    giveToGame(action);
     startQuiet();
-  });
-  guideButton.addEventListener('click', function () {
-    if (firstState) {
-      pressBeforeReady('guide');
-      return;
-    }
-    pressGameKey('i', 'KeyI', 73);
-    startQuiet();
-  });
+  }
+  startButton.addEventListener('click', function () { menuPress('start'); });
+  guideButton.addEventListener('click', function () { menuPress('guide'); });
   downloadButton.addEventListener('click', downloadRecords);
   // The page's own dialogs (the records view) change the screen as well,
   // when they open from the menu and when they close.
