@@ -190,6 +190,11 @@
         });
       }
       return pump().then(function () {
+        // A file that ends short of (or beyond) its known size is not the
+        // one the page names: taken as a failed download.
+        if (a.size && a.received !== a.size) {
+          throw new Error(a.url + ': ' + a.received + ' bytes instead of ' + a.size);
+        }
         if (sink) return null;
         var out = new Uint8Array(a.received);
         var at = 0;

@@ -212,7 +212,14 @@ export async function openGame(page, url) {
     page.on('response', (response) => {
       if (response.status() >= 400) page.failedRequests.push(`${response.status()} ${response.url()}`);
     });
-    page.on('requestfailed', (request) => page.failedRequests.push(`failed ${request.url()}`));
+    page.on('requestfailed', async (request) => {
+      // Chromium reports a fetch that the page read to its end as a stream
+      // as aborted when the stream closes before the network's own "done"
+      // comes: its 200 answer arrived whole (the page checks each file's
+      // size), so it is no failure.
+      if (request.failure()?.errorText === 'net::ERR_ABORTED' && (await request.response())?.status() === 200) return;
+      page.failedRequests.push(`failed ${request.url()}`);
+    });
   }
   if (page.url() !== url) await page.goto(url);
   await page.waitForFunction(() => window.__payloads && window.__payloads.length > 0, null, { timeout: 30000 });

@@ -120,6 +120,26 @@ test('a wasm that arrives damaged is reported, and 다시 시도 downloads it an
   await page.close();
 });
 
+test('a module that arrives short of its size is reported, and 다시 시도 downloads it anew', async () => {
+  const module = '/' + await assetPath('module');
+  let served = 0;
+  server.intercept((path, body, req, res) => {
+    if (path !== module || served++ > 0) return false;
+    const short = body.subarray(0, body.length - 1000);
+    res.writeHead(200, { 'Content-Type': 'text/javascript', 'Content-Length': short.length, 'Cache-Control': 'no-store' });
+    res.end(short);
+    return true;
+  });
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
+  assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
+  await retryLoads(page);
+  assert.equal(served, 2);
+  server.intercept(null);
+  await page.close();
+});
+
 // --- the menu before the game runs ---
 //
 // On a slow link the page shows its menu as soon as the face has arrived,
