@@ -100,45 +100,34 @@ for (const asset of ['face', 'module', 'wasm']) {
   });
 }
 
-test('a wasm that arrives damaged is reported, and 다시 시도 downloads it anew', async () => {
-  let served = 0;
-  server.intercept((path, body, req, res) => {
-    if (path !== wasm || served++ > 0) return false;
-    const damaged = Buffer.from(body);
-    damaged.fill(0x7f, 8, 4096);
-    res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': damaged.length, 'Cache-Control': 'no-store' });
-    res.end(damaged);
-    return true;
-  });
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
-  await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
-  assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
-  await retryLoads(page);
-  assert.equal(served, 2);
-  server.intercept(null);
-  await page.close();
-});
+// Files that arrive whole by the server's word but are not what the page
+// names: each is reported, and 다시 시도 downloads it anew.
+const SPOILED = [
+  { name: 'a wasm that arrives damaged', asset: 'wasm', type: 'application/wasm', spoil: (body) => Buffer.from(body).fill(0x7f, 8, 4096) },
+  { name: 'a module that arrives short of its size', asset: 'module', type: 'text/javascript', spoil: (body) => body.subarray(0, body.length - 1000) },
+];
 
-test('a module that arrives short of its size is reported, and 다시 시도 downloads it anew', async () => {
-  const module = '/' + await assetPath('module');
-  let served = 0;
-  server.intercept((path, body, req, res) => {
-    if (path !== module || served++ > 0) return false;
-    const short = body.subarray(0, body.length - 1000);
-    res.writeHead(200, { 'Content-Type': 'text/javascript', 'Content-Length': short.length, 'Cache-Control': 'no-store' });
-    res.end(short);
-    return true;
+for (const c of SPOILED) {
+  test(`${c.name} is reported, and 다시 시도 downloads it anew`, async () => {
+    const path = '/' + await assetPath(c.asset);
+    let served = 0;
+    server.intercept((requested, body, req, res) => {
+      if (requested !== path || served++ > 0) return false;
+      const spoiled = c.spoil(body);
+      res.writeHead(200, { 'Content-Type': c.type, 'Content-Length': spoiled.length, 'Cache-Control': 'no-store' });
+      res.end(spoiled);
+      return true;
+    });
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
+    assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
+    await retryLoads(page);
+    assert.equal(served, 2);
+    server.intercept(null);
+    await page.close();
   });
-  const page = await browser.context.newPage();
-  await page.goto(server.url);
-  await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
-  assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
-  await retryLoads(page);
-  assert.equal(served, 2);
-  server.intercept(null);
-  await page.close();
-});
+}
 
 // --- the menu before the game runs ---
 //
