@@ -6,7 +6,7 @@ import { after, before } from 'node:test';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 
@@ -34,12 +34,17 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The page's modules as the packaging leaves them unhashed beside the site
+// (LARNIVO_WEB_PAGE points elsewhere): the tests take the page's constants
+// from there.
+export const pageDir = resolve(process.env.LARNIVO_WEB_PAGE || join(repoRoot, 'build-web', 'page'));
+export const pageModule = (name) => import(pathToFileURL(join(pageDir, name)).href);
+export const facts = await pageModule('facts.js');
+
 // A press that comes this soon after a press that changed the screen is
-// ignored (one intention, one action): by the game (600 ms) and by the page
-// after its own buttons (web/app.js's BOUNCE_MS, the longer). A test that
-// means two presses waits it out, as a player would.
-const appSource = await readFile(join(repoRoot, 'web', 'app.js'), 'utf-8');
-export const BOUNCE_MS = Math.max(600, Number(/var BOUNCE_MS = (\d+);/.exec(appSource)?.[1] ?? 1000));
+// ignored (one intention, one action), by the game and by the page after its
+// own buttons. A test that means two presses waits it out, as a player would.
+export const { BOUNCE_MS } = facts;
 export const settle = (page) => page.waitForTimeout(BOUNCE_MS + 150);
 
 // The site's file that the page downloads under `name` (module, wasm, face):
@@ -318,13 +323,13 @@ export const hudNumber = (payload, label) => {
 };
 
 // The session file as the page keeps it in the browser's storage.
-export const storedRecords = (page) => page.evaluate(() => {
+export const storedRecords = (page) => page.evaluate((file) => {
   for (let i = 0; i < localStorage.length; i++) {
     const key = localStorage.key(i);
-    if (key.endsWith('mirdal_59_antonym_sessions.csv')) return localStorage.getItem(key);
+    if (key.endsWith(file)) return localStorage.getItem(key);
   }
   return null;
-});
+}, facts.SESSION_FILE);
 
 export const parseCsv = (text) => {
   if (!text.endsWith('\r\n')) throw new Error('the session file does not end in CR LF');

@@ -243,3 +243,78 @@ for (const c of EARLY_PRESSES) {
     }
   });
 }
+
+// --- nothing moves when the game arrives ---
+//
+// The menu shows before the game runs; when the game arrives under it, the
+// page's layout shift (as Lighthouse counts it: the sum of every shift not
+// caused by a press) stays below 0.05. Served as a plain static server does,
+// without compressed copies.
+
+const LAYOUT_SHIFT_WATCH = () => {
+  window.__shifts = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.hadRecentInput) continue;
+      window.__shifts.push({
+        value: entry.value,
+        at: entry.startTime,
+        sources: (entry.sources || []).map((s) => {
+          const node = s.node;
+          const name = node ? (node.id ? '#' + node.id : node.nodeName + (node.className ? '.' + node.className : '')) : '?';
+          const r = (b) => `${Math.round(b.x)},${Math.round(b.y)} ${Math.round(b.width)}x${Math.round(b.height)}`;
+          return `${name}: ${r(s.previousRect)} -> ${r(s.currentRect)}`;
+        }),
+      });
+    }
+  }).observe({ type: 'layout-shift', buffered: true });
+};
+
+// The windows Lighthouse and the tests use: a desktop, Lighthouse's desktop
+// and phone, a phone on its side, a tablet.
+const WINDOWS = [
+  { width: 1440, height: 900 }, { width: 1350, height: 940 }, { width: 412, height: 823 },
+  { width: 823, height: 412 }, { width: 1180, height: 820 },
+];
+
+for (const viewport of WINDOWS) {
+  test(`the page loading and the game arriving after the menu move nothing (${viewport.width} x ${viewport.height})`, async () => {
+    const own = await launch({ viewport });
+    try {
+      const { page, release } = await earlyMenu(LAYOUT_SHIFT_WATCH, own.context);
+      release();
+      await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+      // A layout shift is reported after the frame that made it: a marker
+      // moved on purpose is reported after every shift of the frames
+      // before it, the game's arrival among them.
+      await page.evaluate(() => new Promise((done) => {
+        const marker = document.createElement('div');
+        marker.id = 'shift-marker';
+        marker.style.cssText = 'position:fixed;left:0;top:0;width:200px;height:200px;background:#000;z-index:99';
+        document.body.appendChild(marker);
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          const seen = window.__shifts.length;
+          marker.style.top = '150px';
+          const wait = () => {
+            const mine = window.__shifts.slice(seen).findIndex((s) => s.sources.some((x) => x.startsWith('#shift-marker:')));
+            if (mine < 0) {
+              requestAnimationFrame(wait);
+              return;
+            }
+            window.__shifts.splice(seen + mine, 1);
+            marker.remove();
+            done();
+          };
+          requestAnimationFrame(wait);
+        }));
+      }));
+      const shifts = await page.evaluate(() => window.__shifts);
+      const total = shifts.reduce((sum, s) => sum + s.value, 0);
+      assert.ok(total < 0.05, `layout shift ${total.toFixed(3)}:\n${shifts.map((s) => `${s.value.toFixed(3)} ${s.sources.join('; ')}`).join('\n')}`);
+      assert.equal(await page.locator('#menu').isVisible(), true);
+      await page.close();
+    } finally {
+      await own.close();
+    }
+  });
+}

@@ -1,0 +1,226 @@
+// Downloading the game with its progress in sight, and saying so when a
+// download fails or stalls, with a 다시 시도 button.
+//
+// The page downloads three files itself: the module's script, its wasm
+// (compiled as it arrives) and the face (drawn by the page and read by the
+// game, sent once). The packaging puts their hashed names and raw sizes on
+// the entry's script tag.
+
+import { setText } from './texts.js';
+
+// A download that brings no byte for this long has stalled. Slow mobile
+// links pause for a few seconds; twenty without a byte is no longer a pause.
+export const STALL_MS = 20000;
+
+// The three files, from the script tag's data-* attributes.
+export function describeAssets(dataset) {
+  const data = dataset || {};
+  const asset = (key, fallback) => ({
+    name: key, url: data[key] || fallback, size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false,
+  });
+  return { module: asset('module', 'larnivo.js'), wasm: asset('wasm', 'larnivo.wasm'), face: asset('face', 'fonts/larnivo-gothic.ttf') };
+}
+
+// The share of all bytes arrived, or null while a size is unknown.
+export function shareOf(list) {
+  let total = 0;
+  let received = 0;
+  for (const a of list) {
+    if (!a.size) return null;
+    total += a.size;
+    received += a.done ? a.size || a.received : a.received;
+  }
+  if (total <= 0) return null;
+  return Math.min(100, Math.floor(received * 100 / total));
+}
+
+// Reads one file as it arrives. Rejects when the server answers with an
+// error, when the connection breaks, when the file ends short of (or
+// beyond) its known size, and when no byte has come for `stallMs` (the
+// request is then cancelled; the error has `stalled`). With `sink`, each
+// piece goes there as it comes and the bytes are not kept; without, they
+// are kept in a.bytes. `onProgress` runs as bytes arrive.
+export function download(a, { stallMs, onProgress, sink = null, fetchFn = fetch }) {
+  const controller = typeof AbortController === 'function' ? new AbortController() : null;
+  let stalled = false;
+  let timer = 0;
+  const watch = () => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      stalled = true;
+      if (controller) controller.abort();
+    }, stallMs);
+  };
+  watch();
+  a.received = 0;
+  return fetchFn(a.url, controller ? { signal: controller.signal } : {}).then((response) => {
+    if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + a.url);
+    if (!a.size && !response.headers.get('Content-Encoding')) a.size = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then((buffer) => {
+        const whole = new Uint8Array(buffer);
+        a.received = whole.length;
+        if (sink) sink(whole);
+        return whole;
+      });
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    const pump = () => reader.read().then((step) => {
+      if (step.done) return undefined;
+      watch();
+      if (sink) sink(step.value); else chunks.push(step.value);
+      a.received += step.value.length;
+      onProgress();
+      return pump();
+    });
+    return pump().then(() => {
+      // A file that ends short of (or beyond) its known size is not the
+      // one the page names: taken as a failed download.
+      if (a.size && a.received !== a.size) {
+        throw new Error(a.url + ': ' + a.received + ' bytes instead of ' + a.size);
+      }
+      if (sink) return null;
+      const out = new Uint8Array(a.received);
+      let at = 0;
+      for (const c of chunks) { out.set(c, at); at += c.length; }
+      return out;
+    });
+  }).then((bytes) => {
+    clearTimeout(timer);
+    if (!sink) a.bytes = bytes;
+    a.done = true;
+    onProgress();
+    return bytes;
+  }, (error) => {
+    clearTimeout(timer);
+    a.received = 0;
+    onProgress();
+    throw stalled ? { stalled: true } : error;
+  });
+}
+
+// Compiles the wasm while it downloads, where the browser can; bytes that
+// do not compile are damaged, and a retry downloads them anew.
+export function compileWasm(a, options) {
+  if (typeof WebAssembly.compileStreaming === 'function' && typeof ReadableStream === 'function' &&
+      typeof Response === 'function') {
+    let sink = null;
+    const stream = new ReadableStream({ start(controller) { sink = controller; } });
+    const compiled = WebAssembly.compileStreaming(new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+    // A failed download is reported by the download itself.
+    compiled.catch(() => {});
+    return download(a, { ...options, sink: (chunk) => sink.enqueue(chunk) }).then(() => {
+      sink.close();
+      return compiled;
+    }, (error) => {
+      try {
+        sink.error(error);
+      } catch {
+        // the compilation has already given up
+      }
+      throw error;
+    }).catch((error) => {
+      a.done = false;
+      a.received = 0;
+      throw error;
+    });
+  }
+  return download(a, options).then((bytes) => WebAssembly.compile(bytes)).catch((error) => {
+    a.bytes = null;
+    a.done = false;
+    throw error;
+  });
+}
+
+// The loading layer: the progress bar and its share (also in the menu's
+// line while the menu shows), and the failures with their 다시 시도.
+export function createLoadingView({ elements, text }) {
+  const e = elements;
+  let failed = false;
+  const fail = (title, hint, reload) => {
+    failed = true;
+    e.loading.hidden = false;
+    e.loading.classList.add('is-error');
+    setText(e.loadingText, title);
+    setText(e.loadingAlert, hint);
+    e.retryButton.hidden = false;
+    if (reload) e.retryButton.dataset.reload = '1';
+    e.retryButton.focus({ preventScroll: true });
+  };
+  return {
+    get failed() {
+      return failed;
+    },
+    progress(share) {
+      if (share === null) {
+        e.loadingBar.removeAttribute('value');
+        setText(e.loadingShare, '');
+        setText(e.menuLoading, text('page_preparing'));
+        return;
+      }
+      e.loadingBar.value = share;
+      setText(e.loadingShare, text('page_share', { percent: share }));
+      setText(e.menuLoading, text('page_preparing_percent', { percent: share }));
+    },
+    loadFailed(stalled) {
+      fail(text(stalled ? 'page_load_stalled' : 'page_load_failed'),
+        text(stalled ? 'page_load_stalled_hint' : 'page_load_failed_hint'), false);
+    },
+    // A failure after the game started: only a fresh page can run it again.
+    runFailed() {
+      if (failed) return;
+      fail(text('page_run_failed'), text('page_run_failed_hint'), true);
+    },
+    // 다시 시도 pressed: gives whether the page must be opened anew.
+    retry() {
+      if (e.retryButton.dataset.reload) return true;
+      failed = false;
+      e.loading.classList.remove('is-error');
+      setText(e.loadingText, text('page_loading'));
+      setText(e.loadingAlert, '');
+      e.retryButton.hidden = true;
+      return false;
+    },
+    // The progress while a press made before the game runs waits for it.
+    showWaiting() {
+      setText(e.loadingText, text('page_loading'));
+      e.loading.hidden = false;
+    },
+    hide() {
+      if (!failed) e.loading.hidden = true;
+    },
+  };
+}
+
+// The whole download: the face first, which is all the menu needs (besides
+// the page's own files), then the module and its wasm together. On a slow
+// link the menu is then in sight and usable while the rest arrives. A retry
+// downloads only what has not arrived whole. `onFace(bytes)` runs when the
+// face is here, `menuReady()` gives a promise of what the menu also waits
+// for, `showMenu()` shows it; `start(moduleBytes, wasmModule)` runs once
+// everything is here; `onFailure(stalled)` otherwise.
+export function createLoader({ assets, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
+  let wasmModule = null;
+  const onProgress = () => view.progress(shareOf([assets.module, assets.wasm, assets.face]));
+  const options = { stallMs, onProgress };
+  let started = false;
+  function load() {
+    onProgress();
+    const faceReady = (assets.face.done ? Promise.resolve() : download(assets.face, options)).then(() => onFace(assets.face.bytes));
+    const menu = faceReady.then(menuReady).then(showMenu);
+    const game = faceReady.then(() => Promise.all([
+      assets.module.done ? null : download(assets.module, options),
+      wasmModule ? wasmModule : compileWasm(assets.wasm, options).then((m) => { wasmModule = m; return m; }),
+    ]));
+    Promise.all([menu, game]).then(() => {
+      if (started) return;
+      started = true;
+      start(assets.module.bytes, wasmModule);
+    }, (error) => {
+      console.error('larnivo: download failed', error);
+      onFailure(!!(error && error.stalled));
+    });
+  }
+  return { load };
+}

@@ -1,0 +1,465 @@
+// The page side of the browser build: start-up and wiring. The only module
+// with effects at the top level; the others only declare.
+//
+// The game (larnivo.js/larnivo.wasm) draws the board and the answer buttons
+// into the canvas and hands its state over as a JSON text whenever it
+// changes (window.__viltaGameUi.setState). From that state the page draws
+// the start menu, the status bar, the message after an answer, the dialogs
+// and the texts of the board, placed over the canvas in the game's screen
+// pixels (draw_state.js). Buttons of the page queue actions ("start",
+// "next", "menu", "choose:N") that the game collects one per frame
+// (consumeAction). On every press on the canvas the page records where the
+// canvas is shown and where the press landed (stage.js).
+//
+// Who does what: loading.js downloads and starts the game; stage.js places
+// the canvas; press_gate.js keeps one press to one action; draw_state.js
+// draws each state and tracks what changed; session_store.js keeps the
+// rows; open_game.js keeps the open game and records dead tabs' games;
+// updates.js offers a new version. Facts (key, file, columns, bounce time,
+// screen size, texts) come from facts.js, generated from the game's sources.
+
+import {
+  BOUNCE_MS, CSV_COLUMNS, CSV_HEADER, CSV_LINE_END, LANGUAGE, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_FILE, SESSION_KEY, TEXTS,
+} from './facts.js';
+import { createTexts, setText } from './texts.js';
+import { STALL_MS, createLoader, createLoadingView, describeAssets } from './loading.js';
+import { createStage, followPresses } from './stage.js';
+import {
+  createActionQueue, createPressGate, installKeyGate, installPressGate, isGuideKey, isPageControl, isPressKey, pressGameKey,
+} from './press_gate.js';
+import { createStateDrawer, createTransitionTracker } from './draw_state.js';
+import { STORAGE_PREFIX, createGameFile, createRecordFormat, createSessionStore } from './session_store.js';
+import { createOpenGame } from './open_game.js';
+import { createUpdates } from './updates.js';
+
+// Where the game reads its built-in face and writes its session file, in
+// the module's file system (cmake/default_font_web.cpp, the session log).
+const FACE_PATH = '/fonts/larnivo-gothic.ttf';
+const FACE_FAMILY = 'Larnivo Gothic';
+const LOG_DIR = '/session_logs';
+// Presses kept until the game collects them; more than this many waiting
+// means the game is not running.
+const MAX_QUEUED_ACTIONS = 4;
+// The answer buttons' height in screen pixels until a state says otherwise.
+const DEFAULT_ANSWER_HEIGHT = 126;
+// How long the progress stays after the game's first state when a press
+// made before it waits for the state that follows.
+const HOLD_LOADING_MS = 1500;
+
+const byId = (id) => document.getElementById(id);
+const elements = {
+  app: byId('app'),
+  stage: byId('stage'),
+  canvas: byId('canvas'),
+  hud: byId('hud'),
+  hudLeft: byId('hud-left'),
+  hudCenter: byId('hud-center'),
+  hudRight: byId('hud-right'),
+  blocks: byId('blocks'),
+  questionLive: byId('question-live'),
+  toast: byId('toast'),
+  menu: byId('menu'),
+  startButton: byId('start-button'),
+  guideButton: byId('guide-button'),
+  recordsButton: byId('records-button'),
+  downloadButton: byId('download-button'),
+  recordsNote: byId('records-note'),
+  menuLoading: byId('menu-loading'),
+  updateNote: byId('update-note'),
+  updateButton: byId('update-button'),
+  storageWarning: byId('storage-warning'),
+  modal: byId('modal'),
+  modalKicker: byId('modal-kicker'),
+  modalTitle: byId('modal-title'),
+  modalBody: byId('modal-body'),
+  modalLines: byId('modal-lines'),
+  guideText: byId('guide-text'),
+  modalPrimary: byId('modal-primary'),
+  modalSecondary: byId('modal-secondary'),
+  loading: byId('loading'),
+  loadingText: byId('loading-text'),
+  loadingBar: byId('loading-bar'),
+  loadingShare: byId('loading-share'),
+  loadingAlert: byId('loading-alert'),
+  retryButton: byId('retry-button'),
+  rotate: byId('rotate'),
+};
+const e = elements;
+const entry = byId('app-script');
+const text = createTexts(TEXTS);
+
+// The page keeps its own title: SDL would set the window's caption as the
+// document's title once the game starts.
+const pageTitle = document.title;
+try {
+  Object.defineProperty(document, 'title', { configurable: true, get: () => pageTitle, set: () => {} });
+} catch {
+  // an older browser: the caption replaces the title
+}
+
+// --- the press gate, first of all listeners on the window ---
+
+const gate = createPressGate({ bounceMs: BOUNCE_MS, now: () => performance.now() });
+installPressGate(window, gate);
+const actions = createActionQueue(MAX_QUEUED_ACTIONS);
+
+// --- where the game is, as the page follows it ---
+
+const run = {
+  moduleStarted: false,
+  firstState: true,      // no state has come from the game yet
+  menuShown: false,      // the page's menu has been shown before the game ran
+  pending: null,         // 'start' or 'guide', pressed before the game ran
+  holding: false,        // the progress stays for the state after a pending press
+  holdTimer: 0,
+  playing: false,        // the latest state shows the play screen
+};
+
+const stage = createStage({
+  win: window,
+  elements: e,
+  screen: { width: SCREEN_WIDTH, height: SCREEN_HEIGHT },
+  answerHeight: DEFAULT_ANSWER_HEIGHT,
+  onTurnBack: () => {
+    if (document.activeElement === document.body && run.playing) stage.focusCanvas();
+  },
+});
+followPresses(window, e.canvas, stage);
+installKeyGate(window, e.canvas);
+
+// --- the session file and the open game ---
+
+const tabId = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
+const storage = () => window.localStorage;
+const format = createRecordFormat({ header: CSV_HEADER, lineEnd: CSV_LINE_END, columns: CSV_COLUMNS });
+const store = createSessionStore({
+  storage, key: STORAGE_PREFIX + SESSION_FILE, format, tabId, onChange: () => showStorageWarning(),
+});
+const gameFile = createGameFile({ module: () => window.Module, defaultDir: LOG_DIR, fileName: SESSION_FILE, format });
+const writeRow = (fields) => CSV_COLUMNS.map((name) => String(fields[name])).join(',');
+const openGame = createOpenGame({
+  storage, tabId, gameKey: SESSION_KEY, language: LANGUAGE, store, writeRow, locks: navigator.locks,
+});
+
+function showStorageWarning() {
+  const failing = store.failing;
+  let warning = '';
+  if (failing) {
+    warning = store.unsavedCount
+      ? text('page_storage_rows_failed', { count: store.unsavedCount })
+      : text('page_storage_game_failed');
+  }
+  if (e.storageWarning.textContent !== warning) setText(e.storageWarning, warning);
+  if (e.storageWarning.hidden === failing) {
+    e.storageWarning.hidden = !failing;
+    stage.fit();
+  }
+}
+
+function flushRows() {
+  const ok = store.flush();
+  if (ok) openGame.clearIfEnded();
+  return ok;
+}
+
+// Takes the rows the game appended and stores them.
+function saveRecords() {
+  const rows = gameFile.newRows();
+  if (rows.length) store.add(rows);
+  if (store.unsavedCount || store.rowsFailing) flushRows();
+  else openGame.clearIfEnded();
+}
+
+function showRecordCount() {
+  const rows = store.storedRows();
+  let note = !rows ? text('page_records_unreadable')
+    : rows.length > 0 ? text('page_records_count', { count: rows.length }) : text('page_records_none');
+  // Said through this visit; the text is repaired, so no later visit says
+  // it again.
+  if (store.repairedCount !== null) note = text('page_records_repaired', { count: store.repairedCount }) + ' ' + note;
+  setText(e.recordsNote, note);
+  showStorageWarning();
+}
+
+const allRows = () => store.allRows(() => gameFile.text());
+
+// The kept rows as text, for the records view.
+window.__larnivoSessionText = () => {
+  saveRecords();
+  return format.join(allRows());
+};
+
+function downloadRecords() {
+  saveRecords();
+  const rows = allRows();
+  if (!rows.length) {
+    setText(e.recordsNote, text('page_download_none'));
+    return;
+  }
+  const bytes = new TextEncoder().encode(format.join(rows));
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = SESSION_FILE;
+  link.hidden = true;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+openGame.holdTabLock();
+
+// Closing or reloading the tab: an open game is finished as "stopped", and
+// its row is kept with the others.
+window.addEventListener('pagehide', () => {
+  const known = gameFile.synced;
+  const m = window.Module;
+  if (gameFile.running && m && typeof m._larnivo_page_closing === 'function') {
+    try {
+      m._larnivo_page_closing();
+    } catch {
+      // the page is going away
+    }
+  }
+  // The kept game goes once the game's own row for it is stored; without
+  // that row it stays, and the next start records it.
+  const bytes = gameFile.bytes();
+  if (bytes && bytes.length > known) openGame.markEnded();
+  saveRecords();
+});
+// A page brought back from the browser's page cache had its game closed by
+// the handler above; a fresh start keeps game and file in step.
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted) window.location.reload();
+});
+// A hidden tab may be discarded without any further event.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') {
+    saveRecords();
+    openGame.keep();
+  }
+});
+
+// --- loading the game ---
+
+const view = createLoadingView({ elements: e, text });
+const updates = createUpdates({ win: window, elements: e, menuShown: () => !e.menu.hidden });
+
+// The page draws its texts with the face it hands to the game.
+let faceAdded = false;
+function addFace(bytes) {
+  if (faceAdded || typeof FontFace !== 'function') return null;
+  faceAdded = true;
+  const face = new FontFace(FACE_FAMILY, bytes, { weight: '100 900', style: 'normal' });
+  document.fonts.add(face);
+  return face.load().catch(() => {});
+}
+
+// The page's menu, usable before the game runs.
+function showMenu() {
+  if (run.menuShown) return;
+  run.menuShown = true;
+  if (!run.firstState) return;
+  window.__larnivoMenuReadyMs = performance.now();
+  e.menu.hidden = false;
+  e.menuLoading.hidden = false;
+  if (!view.failed && !run.pending) e.loading.hidden = true;
+  showRecordCount();
+}
+
+// A press on 시작하기 or 게임 안내 (or their keys) before the game runs: the
+// download's progress shows until the game runs and carries it out.
+function pressBeforeReady(action) {
+  if (run.pending || view.failed) return;
+  run.pending = action;
+  gate.startQuiet();
+  view.showWaiting();
+}
+
+// The menu's two buttons that need the game: 시작하기 is the page action
+// "start", 게임 안내 the game's I key (so a pointer or a finger reaches the
+// guide the way the key does).
+function giveToGame(action) {
+  if (action === 'start') actions.push('start');
+  else if (action === 'guide') pressGameKey(e.canvas, 'i', 'KeyI', 73);
+}
+
+function menuPress(action) {
+  if (run.firstState) {
+    pressBeforeReady(action);
+    return;
+  }
+  giveToGame(action);
+  gate.startQuiet();
+}
+
+// The game's first state: the press made before it, if any, is carried out
+// now. The progress stays until the state that follows (or a moment, should
+// the game not act on it), so the menu does not flash.
+function runPending() {
+  const action = run.pending;
+  run.pending = null;
+  if (!action) return false;
+  run.holding = true;
+  run.holdTimer = setTimeout(releaseLoading, HOLD_LOADING_MS);
+  setTimeout(() => giveToGame(action), 0);
+  return true;
+}
+
+function releaseLoading() {
+  if (!run.holding) return;
+  run.holding = false;
+  clearTimeout(run.holdTimer);
+  view.hide();
+}
+
+e.startButton.addEventListener('click', () => menuPress('start'));
+e.guideButton.addEventListener('click', () => menuPress('guide'));
+e.downloadButton.addEventListener('click', downloadRecords);
+// The page's own dialogs (the records view) change the screen as well, when
+// they open from the menu and when they close.
+if (e.recordsButton) e.recordsButton.addEventListener('click', () => gate.startQuiet());
+for (const dialog of document.querySelectorAll('dialog')) dialog.addEventListener('close', () => gate.startQuiet());
+
+// Space or Return starts and I opens the guide, as in the game's menu, while
+// the menu shows and the game does not run yet.
+window.addEventListener('keydown', (event) => {
+  if (!run.firstState || !run.menuShown || e.menu.hidden || !e.loading.hidden || event.defaultPrevented) return;
+  if (isPageControl(event.target, e.canvas) || document.querySelector('dialog[open]')) return;
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  if (isPressKey(event)) {
+    event.preventDefault();
+    pressBeforeReady('start');
+  } else if (isGuideKey(event)) {
+    event.preventDefault();
+    pressBeforeReady('guide');
+  }
+});
+
+function startModule(moduleBytes, wasmModule) {
+  if (run.moduleStarted) return;
+  run.moduleStarted = true;
+  window.Module = {
+    canvas: e.canvas,
+    preRun: [writeFace, () => gameFile.restore()],
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasmModule, imports).then((instance) => {
+        done(instance, wasmModule);
+      }, (error) => {
+        console.error('larnivo: could not start the module', error);
+        view.runFailed();
+      });
+      return {};
+    },
+    onRuntimeInitialized: () => gameFile.setRunning(),
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    onAbort: () => view.runFailed(),
+  };
+  const script = document.createElement('script');
+  script.textContent = new TextDecoder('utf-8').decode(moduleBytes) + '\n//# sourceURL=' + assets.module.url;
+  document.body.appendChild(script);
+}
+
+function writeFace() {
+  try {
+    window.Module.FS.mkdirTree(FACE_PATH.slice(0, FACE_PATH.lastIndexOf('/')));
+    window.Module.FS.writeFile(FACE_PATH, assets.face.bytes);
+  } catch (error) {
+    console.error('larnivo: could not hand the face to the game', error);
+  }
+}
+
+// A failure inside the module before its first state (the game's loop stops).
+window.addEventListener('error', () => {
+  if (run.moduleStarted && run.firstState) view.runFailed();
+});
+
+// --- drawing the states ---
+
+const tracker = createTransitionTracker();
+const drawer = createStateDrawer({ elements: e, stage, actions, gate });
+
+function setState(json) {
+  const state = JSON.parse(json);
+  // Read before any layer is hidden, which would drop the focus from it.
+  const active = document.activeElement;
+  if (run.firstState) {
+    run.firstState = false;
+    window.__larnivoFirstPayloadMs = performance.now();
+    if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
+    // The download's line keeps its room in the menu (style.css).
+    e.menuLoading.classList.add('is-done');
+    if (!runPending()) e.loading.hidden = true;
+    setTimeout(() => updates.register(), 0);
+  } else if (run.holding) {
+    releaseLoading();
+  }
+  const change = tracker.step(state);
+  openGame.follow(change);
+  run.playing = change.now.hud;
+  drawer.draw(state, change, active);
+  // A row is written when a game ends (and on the way back to the menu),
+  // each time with a new state: keep the file now.
+  saveRecords();
+  if (state.menuVisible) {
+    showRecordCount();
+    updates.show();
+  }
+}
+
+window.__viltaGameUi = {
+  setState,
+  consumeAction: () => actions.consume(),
+  focusCanvas: () => stage.focusCanvas(),
+};
+
+// --- start-up ---
+
+// The browser tests set a shorter stall time before the page's script runs.
+const stallMs = typeof window.__larnivoStallMs === 'number' ? window.__larnivoStallMs : STALL_MS;
+const assets = describeAssets(entry && entry.dataset);
+
+// The stored records are read (and repaired) before the game starts, and the
+// games of dead tabs are recorded, so the game's file begins with all of
+// them.
+const recordsReady = Promise.resolve().then(() => {
+  gameFile.setRestored(format.join(store.storedRows() || []));
+  return openGame.recoverDeadTabs();
+}).catch((error) => {
+  console.error('larnivo: reading the stored records', error);
+}).then(() => {
+  const rows = store.storedRows();
+  if (rows) gameFile.setRestored(format.join(rows));
+  showRecordCount();
+});
+
+const loader = createLoader({
+  assets,
+  stallMs,
+  view,
+  onFace: addFace,
+  menuReady: () => recordsReady,
+  showMenu,
+  start: startModule,
+  onFailure: (stalled) => view.loadFailed(stalled),
+});
+
+e.retryButton.addEventListener('click', () => {
+  if (view.retry()) {
+    window.location.reload();
+    return;
+  }
+  // Back to the menu when it was already shown and nothing waits for the
+  // game; the download goes on below it.
+  if (run.menuShown && !run.pending) {
+    e.loading.hidden = true;
+    e.startButton.focus({ preventScroll: true });
+  }
+  loader.load();
+});
+
+stage.fit();
+showRecordCount();
+loader.load();

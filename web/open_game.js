@@ -1,0 +1,174 @@
+// The open game of this tab, and the games that dead tabs left open.
+//
+// What the page keeps as the game goes (OPEN_GAME_PREFIX + this tab's id):
+// the open session's start and counts as the game hands them over in each
+// state (its `session` member), at each answer and when the tab is hidden.
+// A tab that dies without closing (crashed, killed, discarded in the
+// background) leaves it behind; the next page to start records it as
+// "stopped", once. A live tab holds a Web Lock named after its id, so the
+// games of tabs still open are left alone.
+
+// The game left open by each tab, under this prefix and the tab's id.
+export const OPEN_GAME_PREFIX = 'larnivo.open-game.';
+const TAB_LOCK_PREFIX = 'larnivo-tab-';
+const RECORDS_LOCK = 'larnivo-records';
+// Without Web Locks a live tab cannot be told from a dead one: only a game
+// untouched for this long is taken for left behind.
+const UNTOUCHED_MS = 3600000;
+
+const pad = (n) => (n < 10 ? '0' : '') + n;
+
+// Local wall-clock time to the second, without a zone, as the game writes.
+export function localTime(ms) {
+  const d = new Date(ms);
+  return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate()) + 'T' +
+    pad(d.getHours()) + ':' + pad(d.getMinutes()) + ':' + pad(d.getSeconds());
+}
+
+// The milliseconds of a local time the game wrote; NaN for anything else.
+export function parseLocalTime(text) {
+  const m = /^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)$/.exec(String(text || ''));
+  if (!m) return NaN;
+  return new Date(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]).getTime();
+}
+
+// The fields of a "stopped" row for a record a dead tab left behind: its
+// start, the last time it was kept, and its counts. Null when the record
+// says no start.
+export function stoppedFields(record, { gameKey, language }) {
+  if (!record || typeof record !== 'object') return null;
+  let started = parseLocalTime(record.startedAt);
+  if (!Number.isFinite(started)) started = Number(record.startedMs);
+  if (!Number.isFinite(started)) return null;
+  const ended = Math.max(started, Number(record.updatedMs) || started);
+  const count = (v) => Math.max(0, Math.floor(Number(v) || 0));
+  const correct = count(record.correct);
+  const wrong = count(record.wrong);
+  return {
+    game: record.game || gameKey,
+    status: 'stopped',
+    started_at: typeof record.startedAt === 'string' && record.startedAt ? record.startedAt : localTime(started),
+    ended_at: localTime(ended),
+    duration_seconds: Math.floor((ended - started) / 1000),
+    language,
+    levels_cleared: 0,
+    correct_actions: correct,
+    wrong_actions: wrong,
+    hints_used: 0,
+    restarts: 0,
+    score: correct,
+  };
+}
+
+// This tab's open game. `storage()` gives localStorage; `store` is the
+// session store (session_store.js), told whether the game could be kept;
+// `writeRow(fields)` makes a row's text.
+export function createOpenGame({ storage, tabId, gameKey, language, store, writeRow, locks, now = () => Date.now() }) {
+  const ownKey = OPEN_GAME_PREFIX + tabId;
+  let game = null;   // { startedAt, correct, wrong, ended }
+
+  function keep() {
+    if (!game || game.ended) return;
+    try {
+      storage().setItem(ownKey, JSON.stringify({
+        game: gameKey, startedAt: game.startedAt, updatedMs: now(), correct: game.correct, wrong: game.wrong,
+      }));
+      store.setGameFailing(false);
+    } catch {
+      store.setGameFailing(true);
+    }
+  }
+
+  function clear() {
+    try {
+      storage().removeItem(ownKey);
+    } catch {
+      // the next start finds it and records it as stopped
+    }
+    game = null;
+    store.setGameFailing(false);
+  }
+
+  function otherKeys() {
+    const keys = [];
+    try {
+      const s = storage();
+      for (let i = 0; i < s.length; i++) {
+        const key = s.key(i);
+        if (key && key.startsWith(OPEN_GAME_PREFIX) && key !== ownKey) keys.push(key);
+      }
+    } catch {
+      // no storage, nothing left open
+    }
+    return keys;
+  }
+
+  return {
+    // Follows the tracker's report of a state (draw_state.js).
+    follow(change) {
+      const session = change.now.session;
+      if (change.gameOpened) {
+        game = { startedAt: session.startedAt, correct: session.correct, wrong: session.wrong, ended: false };
+        keep();
+      } else if (change.countsChanged && game && !game.ended) {
+        game.correct = session.correct;
+        game.wrong = session.wrong;
+        keep();
+      } else if (change.gameClosed && game) {
+        // The game wrote its row; the record goes once that row is stored.
+        game.ended = true;
+      }
+    },
+    keep,
+    // The game's own row for the open game is stored: its record goes.
+    clearIfEnded() {
+      if (game && game.ended) clear();
+    },
+    // The game wrote its row (the tab is closing).
+    markEnded() {
+      if (game) game.ended = true;
+    },
+    get isOpen() {
+      return !!game && !game.ended;
+    },
+
+    // This tab is alive as long as it holds this lock.
+    holdTabLock() {
+      if (!locks) return;
+      locks.request(TAB_LOCK_PREFIX + tabId, () => new Promise(() => {})).catch(() => {});
+    },
+
+    // Records the games that dead tabs left open. Under one lock for all
+    // tabs of the site, so two pages starting together record each game
+    // once. The records go only once their rows are stored; when storing
+    // fails, the rows stay with the page and in its download.
+    recoverDeadTabs() {
+      if (!otherKeys().length) return Promise.resolve();
+      const work = () => (locks ? locks.query() : Promise.resolve({ held: [] })).then((snapshot) => {
+        const alive = new Set((snapshot.held || []).map((lock) => lock.name));
+        const found = [];
+        for (const key of otherKeys()) {
+          if (alive.has(TAB_LOCK_PREFIX + key.slice(OPEN_GAME_PREFIX.length))) continue;
+          let record = null;
+          try {
+            record = JSON.parse(storage().getItem(key));
+          } catch {
+            record = null;
+          }
+          if (!locks && record && now() - Number(record.updatedMs) < UNTOUCHED_MS) continue;
+          const fields = stoppedFields(record, { gameKey, language });
+          found.push({ key, row: fields ? writeRow(fields) : null });
+        }
+        if (!found.length) return;
+        const rows = found.filter((f) => f.row).map((f) => f.row);
+        store.add(rows);
+        if (store.flush() || !rows.length) {
+          for (const f of found) {
+            try { storage().removeItem(f.key); } catch { /* stays for the next start */ }
+          }
+        }
+      });
+      return locks ? locks.request(RECORDS_LOCK, work) : work();
+    },
+  };
+}
