@@ -12,12 +12,16 @@
 
 namespace larnivo {
 
-inline constexpr std::array<TextEntry, 41> PAGE_TEXTS{{
-    // The document: its title and its description for search results.
+inline constexpr std::array<TextEntry, 43> PAGE_TEXTS{{
+    // The document: its title (also the installed app's name) and its
+    // description for search results.
     {"page_title", "Larnivo · 반대말 고르기"},
     {"page_description",
      "큰 판에 나온 낱말의 반대말을 네 단추 가운데서 골라 누르는 낱말 게임입니다. "
      "설치 없이 브라우저에서 하고, 기록은 이 브라우저에 남습니다."},
+    // The installed app's name under its icon, and its description.
+    {"page_app_short_name", "반대말 고르기"},
+    {"page_app_description", "낱말의 반대말을 고르는 두뇌 훈련 게임"},
     {"page_canvas_label", "게임 화면. 방향키로 답을 고르고 스페이스바나 엔터 키로 누르세요."},
     // The start menu.
     {"page_menu_title", GAME_TITLE},
