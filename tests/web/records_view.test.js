@@ -256,6 +256,14 @@ test('a session file from the disk is shown and not stored', async () => {
   await page.emulateMedia({ media: 'screen' });
   assert.equal(await page.locator('#records-printed').isVisible(), false);
 
+  // A file's name is shown as text, whatever it holds.
+  const named = '<img src=x onerror="window.__named=1">기록.csv';
+  const [byName] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#records-open-file').click()]);
+  await byName.setFiles({ name: named, mimeType: 'text/csv', buffer: await readFile(join(FIXTURES, 'records_screen.csv')) });
+  await page.locator('#records-source', { hasText: '기록.csv' }).waitFor();
+  assert.equal(await page.locator('#records-source').textContent(), `고른 파일: ${named}`);
+  assert.equal(await page.locator('#records-dialog img').count(), 0);
+
   // A damaged file: the good rows, and a word on what was skipped.
   const [again] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#records-open-file').click()]);
   await again.setFiles(join(FIXTURES, 'session_files', 'damaged_lines.csv'));
