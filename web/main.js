@@ -15,12 +15,10 @@
 // the canvas; press_gate.js keeps one press to one action; draw_state.js
 // draws each state and tracks what changed; session_store.js keeps the
 // rows; open_game.js keeps the open game and records dead tabs' games;
-// updates.js offers a new version. Facts (key, file, columns, bounce time,
+// updates.js offers a new version; records_view.js shows the records. Facts (key, file, columns, bounce time,
 // screen size, texts) come from facts.js, generated from the game's sources.
 
-import {
-  BOUNCE_MS, CSV_COLUMNS, CSV_HEADER, CSV_LINE_END, LANGUAGE, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_FILE, SESSION_KEY, TEXTS,
-} from './facts.js';
+import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_FILE, SESSION_KEY, TEXTS } from './facts.js';
 import { createTexts, setText } from './texts.js';
 import { STALL_MS, createLoader, createLoadingView, describeAssets } from './loading.js';
 import { createStage, followPresses } from './stage.js';
@@ -28,9 +26,11 @@ import {
   createActionQueue, createPressGate, installKeyGate, installPressGate, isGuideKey, isPageControl, isPressKey, pressGameKey,
 } from './press_gate.js';
 import { createStateDrawer, createTransitionTracker } from './draw_state.js';
-import { STORAGE_PREFIX, createGameFile, createRecordFormat, createSessionStore } from './session_store.js';
+import { STORAGE_PREFIX, createGameFile, createSessionStore } from './session_store.js';
+import { joinRows } from './csv.js';
 import { createOpenGame } from './open_game.js';
 import { createUpdates } from './updates.js';
+import { createRecordsView } from './records_view.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -131,15 +131,11 @@ installKeyGate(window, e.canvas);
 
 const tabId = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
 const storage = () => window.localStorage;
-const format = createRecordFormat({ header: CSV_HEADER, lineEnd: CSV_LINE_END, columns: CSV_COLUMNS });
 const store = createSessionStore({
-  storage, key: STORAGE_PREFIX + SESSION_FILE, format, tabId, onChange: () => showStorageWarning(),
+  storage, key: STORAGE_PREFIX + SESSION_FILE, tabId, onChange: () => showStorageWarning(),
 });
-const gameFile = createGameFile({ module: () => window.Module, defaultDir: LOG_DIR, fileName: SESSION_FILE, format });
-const writeRow = (fields) => CSV_COLUMNS.map((name) => String(fields[name])).join(',');
-const openGame = createOpenGame({
-  storage, tabId, gameKey: SESSION_KEY, language: LANGUAGE, store, writeRow, locks: navigator.locks,
-});
+const gameFile = createGameFile({ module: () => window.Module, defaultDir: LOG_DIR, fileName: SESSION_FILE });
+const openGame = createOpenGame({ storage, tabId, gameKey: SESSION_KEY, store, locks: navigator.locks });
 
 function showStorageWarning() {
   const failing = store.failing;
@@ -183,11 +179,15 @@ function showRecordCount() {
 
 const allRows = () => store.allRows(() => gameFile.text());
 
-// The kept rows as text, for the records view.
-window.__larnivoSessionText = () => {
-  saveRecords();
-  return format.join(allRows());
-};
+// The records view, opened from the menu, reads the kept rows as text.
+createRecordsView({
+  dialog: byId('records-dialog'),
+  openButton: e.recordsButton,
+  readStoredText: () => {
+    saveRecords();
+    return joinRows(allRows());
+  },
+});
 
 function downloadRecords() {
   saveRecords();
@@ -196,7 +196,7 @@ function downloadRecords() {
     setText(e.recordsNote, text('page_download_none'));
     return;
   }
-  const bytes = new TextEncoder().encode(format.join(rows));
+  const bytes = new TextEncoder().encode(joinRows(rows));
   const url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
   const link = document.createElement('a');
   link.href = url;
@@ -425,13 +425,13 @@ const assets = describeAssets(entry && entry.dataset);
 // games of dead tabs are recorded, so the game's file begins with all of
 // them.
 const recordsReady = Promise.resolve().then(() => {
-  gameFile.setRestored(format.join(store.storedRows() || []));
+  gameFile.setRestored(joinRows(store.storedRows() || []));
   return openGame.recoverDeadTabs();
 }).catch((error) => {
   console.error('larnivo: reading the stored records', error);
 }).then(() => {
   const rows = store.storedRows();
-  if (rows) gameFile.setRestored(format.join(rows));
+  if (rows) gameFile.setRestored(joinRows(rows));
   showRecordCount();
 });
 

@@ -3,10 +3,14 @@
 // What the page keeps as the game goes (OPEN_GAME_PREFIX + this tab's id):
 // the open session's start and counts as the game hands them over in each
 // state (its `session` member), at each answer and when the tab is hidden.
+// The row of a dead tab's game is written by csv.js, as the game writes a
+// stopped game.
 // A tab that dies without closing (crashed, killed, discarded in the
 // background) leaves it behind; the next page to start records it as
 // "stopped", once. A live tab holds a Web Lock named after its id, so the
 // games of tabs still open are left alone.
+
+import { stoppedRow } from './csv.js';
 
 // The game left open by each tab, under this prefix and the tab's id.
 export const OPEN_GAME_PREFIX = 'larnivo.open-game.';
@@ -16,62 +20,25 @@ const RECORDS_LOCK = 'larnivo-records';
 // untouched for this long is taken for left behind.
 const UNTOUCHED_MS = 3600000;
 
-const pad = (n) => (n < 10 ? '0' : '') + n;
-
-// Local wall-clock time to the second, without a zone, as the game writes.
-export function localTime(ms) {
-  const d = new Date(ms);
-  return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate()) + 'T' +
-    pad(d.getHours()) + ':' + pad(d.getMinutes()) + ':' + pad(d.getSeconds());
-}
-
-// The milliseconds of a local time the game wrote; NaN for anything else.
+// The milliseconds of a local time the game wrote (its session's start);
+// NaN for anything else.
 export function parseLocalTime(text) {
   const m = /^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)$/.exec(String(text || ''));
   if (!m) return NaN;
   return new Date(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]).getTime();
 }
 
-// The fields of a "stopped" row for a record a dead tab left behind: its
-// start, the last time it was kept, and its counts. Null when the record
-// says no start.
-export function stoppedFields(record, { gameKey, language }) {
-  if (!record || typeof record !== 'object') return null;
-  let started = parseLocalTime(record.startedAt);
-  if (!Number.isFinite(started)) started = Number(record.startedMs);
-  if (!Number.isFinite(started)) return null;
-  const ended = Math.max(started, Number(record.updatedMs) || started);
-  const count = (v) => Math.max(0, Math.floor(Number(v) || 0));
-  const correct = count(record.correct);
-  const wrong = count(record.wrong);
-  return {
-    game: record.game || gameKey,
-    status: 'stopped',
-    started_at: typeof record.startedAt === 'string' && record.startedAt ? record.startedAt : localTime(started),
-    ended_at: localTime(ended),
-    duration_seconds: Math.floor((ended - started) / 1000),
-    language,
-    levels_cleared: 0,
-    correct_actions: correct,
-    wrong_actions: wrong,
-    hints_used: 0,
-    restarts: 0,
-    score: correct,
-  };
-}
-
 // This tab's open game. `storage()` gives localStorage; `store` is the
-// session store (session_store.js), told whether the game could be kept;
-// `writeRow(fields)` makes a row's text.
-export function createOpenGame({ storage, tabId, gameKey, language, store, writeRow, locks, now = () => Date.now() }) {
+// session store (session_store.js), told whether the game could be kept.
+export function createOpenGame({ storage, tabId, gameKey, store, locks, now = () => Date.now() }) {
   const ownKey = OPEN_GAME_PREFIX + tabId;
-  let game = null;   // { startedAt, correct, wrong, ended }
+  let game = null;   // { startedMs, correct, wrong, ended }
 
   function keep() {
     if (!game || game.ended) return;
     try {
       storage().setItem(ownKey, JSON.stringify({
-        game: gameKey, startedAt: game.startedAt, updatedMs: now(), correct: game.correct, wrong: game.wrong,
+        game: gameKey, startedMs: game.startedMs, updatedMs: now(), correct: game.correct, wrong: game.wrong,
       }));
       store.setGameFailing(false);
     } catch {
@@ -108,7 +75,15 @@ export function createOpenGame({ storage, tabId, gameKey, language, store, write
     follow(change) {
       const session = change.now.session;
       if (change.gameOpened) {
-        game = { startedAt: session.startedAt, correct: session.correct, wrong: session.wrong, ended: false };
+        // The game's own start, to the second; a session that says none
+        // started now.
+        const started = parseLocalTime(session.startedAt);
+        game = {
+          startedMs: Number.isFinite(started) ? started : now(),
+          correct: session.correct,
+          wrong: session.wrong,
+          ended: false,
+        };
         keep();
       } else if (change.countsChanged && game && !game.ended) {
         game.correct = session.correct;
@@ -156,8 +131,8 @@ export function createOpenGame({ storage, tabId, gameKey, language, store, write
             record = null;
           }
           if (!locks && record && now() - Number(record.updatedMs) < UNTOUCHED_MS) continue;
-          const fields = stoppedFields(record, { gameKey, language });
-          found.push({ key, row: fields ? writeRow(fields) : null });
+          const known = record && Number.isFinite(Number(record.startedMs));
+          found.push({ key, row: known ? stoppedRow(record) : null });
         }
         if (!found.length) return;
         const rows = found.filter((f) => f.row).map((f) => f.row);

@@ -9,88 +9,20 @@
 // is set aside first, under a key of its own.
 //
 // When storing fails, the rows not stored yet stay with the page (and in
-// every download) until a later save works.
+// every download) until a later save works. The text is read and written by
+// csv.js, the page's one reader and writer of session-file text.
+
+import { completeRows, joinRows, readStoredRows } from './csv.js';
 
 // Where the rows are kept: this prefix and the session file's name.
 export const STORAGE_PREFIX = 'larnivo.sessions.';
 // Damaged stored records, kept aside under this prefix and the time found.
 export const DAMAGED_PREFIX = 'larnivo.damaged-records.';
 
-// Splits one CSV record into its fields (RFC 4180 quoting); null when the
-// quoting is broken.
-function csvFields(line) {
-  const fields = [];
-  let i = 0;
-  for (;;) {
-    let field = '';
-    if (line[i] === '"') {
-      i++;
-      for (;;) {
-        if (i >= line.length) return null;
-        if (line[i] === '"') {
-          if (line[i + 1] === '"') { field += '"'; i += 2; continue; }
-          i++;
-          break;
-        }
-        field += line[i++];
-      }
-      if (i < line.length && line[i] !== ',') return null;
-    } else {
-      let end = line.indexOf(',', i);
-      if (end < 0) end = line.length;
-      field = line.slice(i, end);
-      if (field.includes('"')) return null;
-      i = end;
-    }
-    fields.push(field);
-    if (i >= line.length) return fields;
-    i++;  // the comma
-  }
-}
-
-const TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/;
-const WHOLE = /^-?\d+$/;
-
-// The rows of a stored text, as the game writes them.
-export function createRecordFormat({ header, lineEnd, columns }) {
-  // A row as the game writes it: every column, two times, whole numbers.
-  function isRow(line) {
-    const f = csvFields(line);
-    if (!f || f.length !== columns.length || !f[0] || !f[1]) return false;
-    if (!TIME.test(f[2]) || !TIME.test(f[3]) || !WHOLE.test(f[4])) return false;
-    for (let i = 6; i < f.length; i++) if (!WHOLE.test(f[i])) return false;
-    return true;
-  }
-
-  function join(rows) {
-    return rows.length ? header + lineEnd + rows.join(lineEnd) + lineEnd : '';
-  }
-
-  // The stored text read as records: the good rows, and whether the text
-  // differs from what they make.
-  function parse(text) {
-    if (!text) return { rows: [], damaged: false, canonical: '' };
-    const rows = [];
-    const lines = text.split(/\r?\n|\r/);
-    const last = lines.pop();
-    // The header alone without its line end is still the header; anything
-    // else after the last line end is a row cut short.
-    if (last === header && lines.length === 0) lines.push(last);
-    lines.forEach((line, i) => {
-      if (i === 0 && line === header) return;
-      if (isRow(line)) rows.push(line);
-    });
-    const canonical = join(rows);
-    return { rows, damaged: canonical !== text && !(rows.length === 0 && text === header + lineEnd), canonical };
-  }
-
-  return { header, lineEnd, isRow, join, parse };
-}
-
 // The rows kept in `storage()` (localStorage, or null where the page may not
 // use it) under `key`. `tabId` tells this tab's set-aside texts from
 // another's. `onChange` runs when the state of storing changes.
-export function createSessionStore({ storage, key, format, tabId, now = () => Date.now(), onChange = () => {} }) {
+export function createSessionStore({ storage, key, tabId, now = () => Date.now(), onChange = () => {} }) {
   let unsaved = [];             // rows of this visit not stored yet
   let repairedCount = null;     // good rows of a text repaired in this visit
   const failing = { rows: false, game: false };
@@ -121,7 +53,7 @@ export function createSessionStore({ storage, key, format, tabId, now = () => Da
   function storedRows() {
     const stored = read();
     if (!stored.ok) return null;
-    const parsed = format.parse(stored.text);
+    const parsed = readStoredRows(stored.text);
     if (!parsed.damaged) return parsed.rows;
     if (!setAside(stored.text)) return null;
     try {
@@ -144,7 +76,7 @@ export function createSessionStore({ storage, key, format, tabId, now = () => Da
     let ok = false;
     if (rows) {
       try {
-        storage().setItem(key, format.join(rows.concat(unsaved)));
+        storage().setItem(key, joinRows(rows.concat(unsaved)));
         ok = true;
       } catch {
         ok = false;
@@ -188,7 +120,7 @@ export function createSessionStore({ storage, key, format, tabId, now = () => Da
     // storage cannot be read, the rows of `fallbackText` (the game's file).
     allRows(fallbackText) {
       const rows = storedRows();
-      if (!rows) return format.parse(fallbackText()).rows;
+      if (!rows) return readStoredRows(fallbackText()).rows;
       return rows.concat(unsaved);
     },
   };
@@ -197,7 +129,7 @@ export function createSessionStore({ storage, key, format, tabId, now = () => Da
 // The game's side of the file: its path in the module's file system, the
 // rows of earlier visits written there before the game starts, and the rows
 // the game appended since the last look.
-export function createGameFile({ module, defaultDir, fileName, format }) {
+export function createGameFile({ module, defaultDir, fileName }) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8');
   const defaultPath = defaultDir + '/' + fileName;
@@ -264,10 +196,8 @@ export function createGameFile({ module, defaultDir, fileName, format }) {
       const data = bytes();
       if (!data || data.length <= synced) return [];
       const tail = decoder.decode(data.subarray(synced));
-      const end = tail.lastIndexOf(format.lineEnd);
-      if (end < 0) return [];
-      const rows = tail.slice(0, end).split(format.lineEnd).filter((line) => line && line !== format.header);
-      synced += encoder.encode(tail.slice(0, end + format.lineEnd.length)).length;
+      const { rows, used } = completeRows(tail);
+      synced += encoder.encode(tail.slice(0, used)).length;
       return rows;
     },
     // The whole file as text: the rows restored and every row of this visit.

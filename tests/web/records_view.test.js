@@ -9,9 +9,14 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
   legibilityFaults, readBoard, repoRoot, settle, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
+
+// The page's constants as packaging leaves them (LARNIVO_WEB_PAGE, default build-web/page).
+const PAGE = resolve(process.env.LARNIVO_WEB_PAGE || join(repoRoot, 'build-web', 'page'));
+const { BOUNCE_MS, PALETTE, TEXTS } = await import(pathToFileURL(join(PAGE, 'facts.js')).href);
 
 const require = createRequire(import.meta.url);
 const AXE = require.resolve('axe-core/axe.min.js');
@@ -30,6 +35,7 @@ const readBars = (target) => target.$$eval('#records-chart .records-bar', (group
   track: g.querySelector('.records-track').getBoundingClientRect(),
   fill: g.querySelector('.records-fill').getBoundingClientRect(),
   hatched: !!g.querySelector('rect[fill^="url("]'),
+  colours: [g.querySelector('.records-track').getAttribute('fill'), g.querySelector('.records-fill').getAttribute('fill')],
   label: [...g.querySelectorAll('.records-stopped-label')].map((t) => t.textContent).join(''),
 })));
 
@@ -86,8 +92,7 @@ async function screenshot(name) {
 test('without rows the view says so and how to begin', async () => {
   await openRecords(page);
   assert.equal(await page.locator('#records-chart .records-bar').count(), 0);
-  assert.equal(await page.locator('#records-note-line').textContent(),
-    "아직 기록이 없으니, 처음 화면에서 '시작하기'를 눌러 게임을 시작해 보세요.");
+  assert.equal(await page.locator('#records-note-line').textContent(), TEXTS.records_empty);
   assert.equal(await page.locator('#records-table').isHidden(), true);
   assert.deepEqual(await legibilityFaults(page, '#records-dialog'), []);
   await screenshot('empty');
@@ -109,6 +114,7 @@ test('two short games show as two bars with their values, and in the table', asy
   assert.ok(bars[0].track.x < bars[1].track.x, 'the older game stands left');
   // Ended early: a hatch and a label, not the colour alone.
   assert.equal(bars[0].hatched, true);
+  assert.deepEqual(bars.map((b) => b.colours), [[PALETTE.soft_blue, PALETTE.accent], [PALETTE.soft_blue, PALETTE.accent]]);
   assert.equal(bars[0].label, '중단');
   assert.equal(bars[1].label, '중단');
   const today = await page.evaluate(() => {
@@ -171,6 +177,43 @@ test('a double tap opens or closes the view once', async () => {
   await settle(page);
 });
 
+test('a press on the view\'s buttons within the bounce time of it opening or closing is let go', async () => {
+  // In the page, one run of script: press, wait until just inside the bounce
+  // time, press again. The times taken around each press say whether the
+  // second press really came inside it (a busy machine may pause the
+  // script); an attempt that came too late is made again.
+  const pressTwice = (first, second) => page.evaluate(([a, b, bounce]) => {
+    const before = performance.now();
+    document.getElementById(a).click();
+    const after = performance.now();
+    while (performance.now() < before + bounce - 60) { /* wait inside the bounce time */ }
+    const at = performance.now();
+    document.getElementById(b).click();
+    return { inside: at - before < bounce, sinceChange: at - after, open: document.getElementById('records-dialog').open };
+  }, [first, second, BOUNCE_MS]);
+  const isOpen = () => page.evaluate(() => document.getElementById('records-dialog').open);
+  // Closed, a press opens the view and a second one on 닫기 is let go;
+  // open, a press closes it and a second one on 기록 보기 is let go. Each
+  // first press comes after the bounce time of the one before, and counts.
+  for (const [first, second, openBefore] of [['records-button', 'records-close', false], ['records-close', 'records-button', true]]) {
+    let got;
+    for (let attempt = 0; attempt < 20; attempt++) {
+      assert.equal(await isOpen(), openBefore);
+      got = await pressTwice(first, second);
+      await settle(page);
+      if (got.inside && got.sinceChange > 550) break;
+      if (await isOpen() !== openBefore) {
+        await page.locator(openBefore ? '#records-button' : '#records-close').click();
+        await settle(page);
+      }
+    }
+    assert.equal(got.inside, true, 'a press inside the bounce time');
+    // Later than a double click's time, yet the same press.
+    assert.ok(got.sinceChange > 550, JSON.stringify(got));
+    assert.equal(got.open, !openBefore, `${first} then ${second}`);
+  }
+});
+
 test('the dialog passes an accessibility audit', async () => {
   await openRecords(page);
   await page.addScriptTag({ content: await readFile(AXE, 'utf-8') });
@@ -192,6 +235,8 @@ test('a session file from the disk is shown and not stored', async () => {
   assert.deepEqual(bars.map((b) => `${b.right}/${b.given}${b.stopped ? ' 중단' : ''}`),
     ['104/120', '5/7 중단', '60/120', '0/0 중단', '120/120', '3/12 중단', '90/120', '30/120']);
   assert.equal(bars[4].fill.height, bars[4].track.height);
+  // A game played to its end is drawn in the header's blue, one stopped early in the accent.
+  assert.deepEqual(bars.map((b) => b.colours[1]), bars.map((b) => (b.stopped ? PALETTE.accent : PALETTE.header)));
   assert.equal((await readTable(page)).length, 8);
   assert.equal(await page.locator('#records-source').textContent(), '고른 파일: records_screen.csv');
   // The whole view fits the window: nothing to scroll to.
@@ -210,6 +255,14 @@ test('a session file from the disk is shown and not stored', async () => {
   await page.screenshot({ path: join(SHOTS, 'records-print.png'), fullPage: true });
   await page.emulateMedia({ media: 'screen' });
   assert.equal(await page.locator('#records-printed').isVisible(), false);
+
+  // A file's name is shown as text, whatever it holds.
+  const named = '<img src=x onerror="window.__named=1">기록.csv';
+  const [byName] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#records-open-file').click()]);
+  await byName.setFiles({ name: named, mimeType: 'text/csv', buffer: await readFile(join(FIXTURES, 'records_screen.csv')) });
+  await page.locator('#records-source', { hasText: '기록.csv' }).waitFor();
+  assert.equal(await page.locator('#records-source').textContent(), `고른 파일: ${named}`);
+  assert.equal(await page.locator('#records-dialog img').count(), 0);
 
   // A damaged file: the good rows, and a word on what was skipped.
   const [again] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#records-open-file').click()]);
