@@ -97,9 +97,9 @@ function setIfChanged(element, attribute, value) {
   if (element.getAttribute(attribute) !== value) element.setAttribute(attribute, value);
 }
 
-// `elements`: the page's elements by name; `stage` (stage.js); `actions`
-// (press_gate.js's queue) takes the answers' presses; `gate` the press
-// gate, started when a dialog's button changes the screen.
+// `elements`: the page's elements by name; `stage`: from stage.js;
+// `actions`: the queue of press_gate.js, which takes the answers' presses;
+// `gate`: the press gate, started when a dialog's button changes the screen.
 export function createStateDrawer({ elements, stage, actions, gate }) {
   const e = elements;
   const doc = e.blocks.ownerDocument;

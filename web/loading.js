@@ -12,13 +12,14 @@ import { setText } from './texts.js';
 // links pause for a few seconds; twenty without a byte is no longer a pause.
 export const STALL_MS = 20000;
 
-// The three files, from the script tag's data-* attributes.
+// The three files, from the script tag's data-* attributes (data-module,
+// data-wasm, data-face and their -size).
 export function describeAssets(dataset) {
   const data = dataset || {};
-  const asset = (key, fallback) => ({
-    name: key, url: data[key] || fallback, size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false,
+  const asset = (key) => ({
+    name: key, url: data[key], size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false,
   });
-  return { module: asset('module', 'larnivo.js'), wasm: asset('wasm', 'larnivo.wasm'), face: asset('face', 'fonts/larnivo-gothic.ttf') };
+  return { module: asset('module'), wasm: asset('wasm'), face: asset('face') };
 }
 
 // The share of all bytes arrived, or null while a size is unknown.

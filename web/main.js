@@ -6,10 +6,10 @@
 // changes (window.__viltaGameUi.setState). From that state the page draws
 // the start menu, the status bar, the message after an answer, the dialogs
 // and the texts of the board, placed over the canvas in the game's screen
-// pixels (draw_state.js). Buttons of the page queue actions ("start",
+// pixels: draw_state.js. Buttons of the page queue actions ("start",
 // "next", "menu", "choose:N") that the game collects one per frame
 // (consumeAction). On every press on the canvas the page records where the
-// canvas is shown and where the press landed (stage.js).
+// canvas is shown and where the press landed: stage.js.
 //
 // Who does what: loading.js downloads and starts the game; stage.js places
 // the canvas; press_gate.js keeps one press to one action; draw_state.js
@@ -389,7 +389,7 @@ function setState(json) {
     run.firstState = false;
     window.__larnivoFirstPayloadMs = performance.now();
     if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
-    // The download's line keeps its room in the menu (style.css).
+    // The download's line keeps its room in the menu: see style.css.
     e.menuLoading.classList.add('is-done');
     if (!runPending()) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);

@@ -29,7 +29,7 @@ export function parseLocalTime(text) {
 }
 
 // This tab's open game. `storage()` gives localStorage; `store` is the
-// session store (session_store.js), told whether the game could be kept.
+// session store of session_store.js, told whether the game could be kept.
 export function createOpenGame({ storage, tabId, gameKey, store, locks, now = () => Date.now() }) {
   const ownKey = OPEN_GAME_PREFIX + tabId;
   let game = null;   // { startedMs, correct, wrong, ended }
@@ -71,7 +71,7 @@ export function createOpenGame({ storage, tabId, gameKey, store, locks, now = ()
   }
 
   return {
-    // Follows the tracker's report of a state (draw_state.js).
+    // Follows the tracker's report of a state, from draw_state.js.
     follow(change) {
       const session = change.now.session;
       if (change.gameOpened) {
