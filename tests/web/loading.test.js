@@ -3,7 +3,11 @@
 // button then loads the game; the menu is usable before the game runs.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { RECORDER, assetPath, axeViolations, launch, parseCsv, serve, settle, waitForPayload } from './harness.js';
+import {
+  RECORDER, assetPath, axeViolations, facts, launch, pageModule, parseCsv, serve, settle, waitForPayload,
+} from './harness.js';
+
+const { STORAGE_PREFIX } = await pageModule('session_store.js');
 
 let server;
 let browser;
@@ -173,7 +177,7 @@ const ROW = 'mirdal_59_antonym,completed,2026-03-01T10:00:00,2026-03-01T10:05:00
 
 test('the menu is usable before the game runs: its records, its download and its layout', async () => {
   const { page, release } = await earlyMenu(`
-    localStorage.setItem('larnivo.sessions.mirdal_59_antonym_sessions.csv',
+    localStorage.setItem('${STORAGE_PREFIX}${facts.SESSION_FILE}',
       'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\\r\\n${ROW}\\r\\n');
   `);
   assert.equal(await page.locator('#records-note').textContent(), '저장된 기록: 1건');

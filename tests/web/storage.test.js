@@ -8,8 +8,13 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  axeViolations, launchBrowser, launchProfile, openGame, parseCsv, readBoard, serve, settle, storedRecords, waitForPayload,
+  axeViolations, facts, launchBrowser, pageModule, launchProfile, openGame, parseCsv, readBoard, serve, settle, storedRecords, waitForPayload,
 } from './harness.js';
+
+// Where the page keeps the rows, the open games and damaged texts set aside.
+const { DAMAGED_PREFIX, STORAGE_PREFIX } = await pageModule('session_store.js');
+const { OPEN_GAME_PREFIX } = await pageModule('open_game.js');
+const STORAGE_KEY = STORAGE_PREFIX + facts.SESSION_FILE;
 
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'
   + 'correct_actions,wrong_actions,hints_used,restarts,score';
@@ -67,7 +72,7 @@ test('a tab that crashes mid-game leaves exactly one stopped row with its counts
     await openGame(page, server.url);
     await play(page, [true, false, true]);
     // The third answer's message is up: three answers are kept.
-    const kept = await storageKeys(page, 'larnivo.open-game.');
+    const kept = await storageKeys(page, OPEN_GAME_PREFIX);
     assert.equal(kept.length, 1);
     assert.deepEqual([JSON.parse(kept[0][1]).correct, JSON.parse(kept[0][1]).wrong], [2, 1]);
     const cdp = await context.newCDPSession(page);
@@ -91,7 +96,7 @@ test('a tab that crashes mid-game leaves exactly one stopped row with its counts
     assert.match(row.ended_at, TIME);
     assert.ok(Number(row.duration_seconds) >= 1 && Number(row.duration_seconds) < 120, row.duration_seconds);
     assert.equal(row.language, 'ko');
-    assert.deepEqual(await storageKeys(page, 'larnivo.open-game.'), []);
+    assert.deepEqual(await storageKeys(page, OPEN_GAME_PREFIX), []);
     assert.equal(await page.locator('#records-note').textContent(), '저장된 기록: 1건');
 
     // Never twice: neither a reload nor a second tab records it again.
@@ -113,7 +118,7 @@ test('the game of a tab still open is not taken for a dead one', async () => {
   const other = await page.context().newPage();
   await openGame(other, server.url);
   assert.equal(await storedRecords(other), null);
-  assert.equal((await storageKeys(other, 'larnivo.open-game.')).length, 1);
+  assert.equal((await storageKeys(other, OPEN_GAME_PREFIX)).length, 1);
   await page.context().close();
 });
 
@@ -173,12 +178,12 @@ for (const kind of DAMAGED) {
   test(`damaged stored records (${kind.name}): good rows kept, the text set aside, the player told once`, async () => {
     const page = await freshPage();
     await page.goto(server.url + 'licenses/NanumGothic-OFL.txt');
-    await page.evaluate((text) => localStorage.setItem('larnivo.sessions.mirdal_59_antonym_sessions.csv', text), kind.text);
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [STORAGE_KEY, kind.text]);
     await openGame(page, server.url);
 
     const expected = kind.good.length ? `${HEADER}\r\n${kind.good.map((r) => r + '\r\n').join('')}` : '';
     assert.equal(await storedRecords(page), expected);
-    const aside = await storageKeys(page, 'larnivo.damaged-records.');
+    const aside = await storageKeys(page, DAMAGED_PREFIX);
     assert.deepEqual(aside.map(([, text]) => text), [kind.text]);
     const note = page.locator('#records-note');
     assert.match(await note.textContent(), new RegExp(`읽을 수 있는 기록 ${kind.good.length}건은 살렸고`));
@@ -186,7 +191,7 @@ for (const kind of DAMAGED) {
     await page.reload();
     await openGame(page, server.url);
     assert.doesNotMatch(await note.textContent(), /읽을 수 없는/);
-    assert.equal((await storageKeys(page, 'larnivo.damaged-records.')).length, 1);
+    assert.equal((await storageKeys(page, DAMAGED_PREFIX)).length, 1);
 
     // A new game's row follows the good ones under one header.
     await play(page, [true]);

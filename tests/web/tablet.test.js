@@ -6,8 +6,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  accessibleButtons, axeViolations, BOUNCE_MS, hudNumber, lastPayload, readBoard, settle, useGamePage, waitForPayload,
+  accessibleButtons, axeViolations, BOUNCE_MS, hudNumber, lastPayload, pageModule, readBoard, settle, useGamePage,
+  waitForPayload,
 } from './harness.js';
+
+const { OPEN_GAME_PREFIX } = await pageModule('open_game.js');
 
 const RIGHT = '맞았습니다.';
 const WRONG = '뜻이 정반대인 낱말을 찾아 보세요.';
@@ -155,10 +158,10 @@ test('Enter on a focused answer button answers that answer, once', async (t) => 
   assert.equal(hudNumber(next, '점수'), hudNumber(before, '점수') + (expected === RIGHT ? 1 : 0));
   assert.equal(await page.locator('#question-live').textContent(),
     `단계 1, 문항 ${n + 1} / 6. ${next.contentBlocks[0].text}`);
-  const kept = await page.evaluate(() => {
-    const key = Object.keys(localStorage).find((k) => k.startsWith('larnivo.open-game.'));
+  const kept = await page.evaluate((prefix) => {
+    const key = Object.keys(localStorage).find((k) => k.startsWith(prefix));
     return JSON.parse(localStorage.getItem(key));
-  });
+  }, OPEN_GAME_PREFIX);
   assert.equal(kept.correct + kept.wrong, n, 'one answer more than before');
 });
 
