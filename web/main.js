@@ -389,8 +389,7 @@ function setState(json) {
     run.firstState = false;
     window.__larnivoFirstPayloadMs = performance.now();
     if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
-    // The download's line keeps its room in the menu: see style.css.
-    e.menuLoading.classList.add('is-done');
+    e.menuLoading.hidden = true;
     if (!runPending()) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);
   } else if (run.holding) {
