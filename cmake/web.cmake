@@ -175,10 +175,11 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
             "${CMAKE_BINARY_DIR}/module" "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_FACE}"
             "${LARNIVO_PAGE_FACTS}" "${CMAKE_SOURCE_DIR}/assets/licenses"
     DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
-            "${LARNIVO_PAGE_FACTS}"
     COMMENT "Packaging the site into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
-  add_dependencies(larnivo_site larnivo_web_face)
+  # The facts file is made by its own target only: a file made by two
+  # targets could be written by both at once.
+  add_dependencies(larnivo_site larnivo_web_face larnivo_page_facts_json)
   add_dependencies(larnivo_site larnivo)
 else()
   message(WARNING "title/main_web.cpp does not exist yet: only the library and web_smoke are configured")
