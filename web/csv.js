@@ -12,8 +12,11 @@
 //   - the stored rows (session_store.js) keep only rows exactly as the game
 //     writes them, each as its line of text, so a repaired text is the game's
 //     own bytes: readStoredRows.
-// Writing: joinRows (the text of the file from its rows) and stoppedRow (the
-// row of a game that a tab left open when it died).
+// Also for the stored rows: completeRows (the whole lines the game has
+// appended to its file since the last look). Writing: joinRows (the text of
+// the file from its rows), stoppedRow (the row of a game that a tab left
+// open when it died), csvField and formatLocalTime (a field and a time as
+// the game writes them).
 import {
   CSV_COLUMNS, CSV_HEADER, CSV_LINE_END, LANGUAGE, SESSION_KEY,
 } from './facts.js';
