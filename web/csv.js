@@ -7,16 +7,13 @@
 // forgives: a byte-order mark, LF line ends, a half row at the end, damaged
 // lines, stray quotes, other games' rows, repeated headers. Two users ask it
 // different questions:
-//   - the records view (records_reader.js) reads any session file, a chosen
+//   - the records view, through records_reader.js, reads any session file, a chosen
 //     one included, typing the rows itself: readRows with its own row check;
-//   - the stored rows (session_store.js) keep only rows exactly as the game
+//   - the stored rows, in session_store.js, keep only rows exactly as the game
 //     writes them, each as its line of text, so a repaired text is the game's
 //     own bytes: readStoredRows.
-// Also for the stored rows: completeRows (the whole lines the game has
-// appended to its file since the last look). Writing: joinRows (the text of
-// the file from its rows), stoppedRow (the row of a game that a tab left
-// open when it died), csvField and formatLocalTime (a field and a time as
-// the game writes them).
+// Writing: joinRows (the text of the file from its rows) and stoppedRow (the
+// row of a game that a tab left open when it died).
 import {
   CSV_COLUMNS, CSV_HEADER, CSV_LINE_END, LANGUAGE, SESSION_KEY,
 } from './facts.js';
