@@ -14,6 +14,18 @@ export function fillText(pattern, values) {
     (whole, name) => (Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole));
 }
 
+// `texts` that throw on a key they lack, instead of showing "undefined": a
+// missing text is a mistake of the page, found on first use.
+export function checkedTexts(texts) {
+  return new Proxy(texts, {
+    get(table, key) {
+      const text = table[key];
+      if (typeof text !== 'string') throw new Error(`larnivo: no text "${String(key)}"`);
+      return text;
+    },
+  });
+}
+
 // A Date's local calendar time as milliseconds read as if it were UTC: the
 // scale the rows' times are on (records_reader.js parseLocalTime).
 export function localNow(date = new Date()) {

@@ -11,7 +11,7 @@
 import { BOUNCE_MS, PALETTE, SESSION_FILE, TEXTS } from './facts.js';
 import { readChosenFile, readSessionText, NO_ROWS } from './records_reader.js';
 import {
-  barShare, barTexts, buildModel, fillText, localNow, noteText, weekLines,
+  barShare, barTexts, buildModel, checkedTexts, fillText, localNow, noteText, weekLines,
 } from './records_figures.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -23,9 +23,10 @@ const LINE = 30;      // a line of it
 // Gives { open, close }. Presses on the view's buttons and on `openButton`
 // that come within `bounceMs` of the view opening or closing are let go.
 export function createRecordsView({
-  dialog, openButton, readStoredText, texts = TEXTS, palette = PALETTE, bounceMs = BOUNCE_MS,
+  dialog, openButton, readStoredText, texts: textTable = TEXTS, palette = PALETTE, bounceMs = BOUNCE_MS,
   sessionFile = SESSION_FILE, now = () => performance.now(),
 }) {
+  const texts = checkedTexts(textTable);
   const doc = dialog.ownerDocument;
   const win = doc.defaultView;
 

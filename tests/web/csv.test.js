@@ -39,6 +39,7 @@ const STORED = [
   { name: 'a quoted field', text: file(CSV_HEADER, QUOTED), rows: [QUOTED], damaged: false },
   { name: 'other games\' rows are kept', text: file(CSV_HEADER, OTHER, ROW1), rows: [OTHER, ROW1], damaged: false },
   { name: 'a byte-order mark', text: '\ufeff' + file(CSV_HEADER, ROW1), rows: [ROW1], damaged: true },
+  { name: 'a byte-order mark before a row', text: '\ufeff' + file(ROW1), rows: [ROW1], damaged: true },
   { name: 'LF line ends', text: `${CSV_HEADER}\n${ROW1}\n${ROW2}\n`, rows: [ROW1, ROW2], damaged: true },
   { name: 'CR line ends', text: `${CSV_HEADER}\r${ROW1}\r`, rows: [ROW1], damaged: true },
   { name: 'a half row at the end', text: file(CSV_HEADER, ROW1) + ROW2.slice(0, 30), rows: [ROW1], damaged: true },
@@ -137,4 +138,34 @@ test('fields are quoted only when they must be', () => {
   }
   assert.equal(csv.joinRows([]), '');
   assert.equal(csv.joinRows([ROW1]), CSV_HEADER + EOL + ROW1 + EOL);
+});
+
+test('any text repairs to rows that are its own lines, in order, and the repair reads back as it is', () => {
+  // Texts glued from pieces of rows, headers, quotes and line ends, from a
+  // fixed seed so that a failure shows again.
+  const pieces = [CSV_HEADER, ROW1, ROW2, OTHER, QUOTED, '\r\n', '\n', '\r', '"', ',', '\ufeff', 'x', ''];
+  let seed = 12345;
+  const random = (n) => { seed = (Math.imul(seed, 1103515245) + 12345) >>> 0; return (seed >>> 8) % n; };
+  for (let i = 0; i < 3000; i++) {
+    let text = '';
+    for (let k = random(8); k > 0; k--) {
+      let piece = pieces[random(pieces.length)];
+      if (random(4) === 0 && piece.length > 3) {
+        const at = random(piece.length);
+        piece = piece.slice(0, at) + pieces[random(pieces.length)] + piece.slice(at + random(3));
+      }
+      text += piece;
+    }
+    const got = csv.readStoredRows(text);
+    // A byte-order mark at the start is no part of the first line.
+    const lines = text.replace(/^\ufeff/, '').split(/\r\n|\n|\r/);
+    let from = 0;
+    for (const r of got.rows) {
+      const at = lines.indexOf(r, from);
+      assert.ok(at >= 0, JSON.stringify({ text, row: r }));
+      from = at + 1;
+    }
+    assert.deepEqual(csv.readStoredRows(got.canonical), { rows: got.rows, damaged: false, canonical: got.canonical },
+      JSON.stringify(text));
+  }
 });

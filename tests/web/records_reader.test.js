@@ -15,7 +15,12 @@ const PAGE = resolve(process.env.LARNIVO_WEB_PAGE || join(repoRoot, 'build-web',
 const load = (name) => import(pathToFileURL(join(PAGE, name)).href);
 const reader = await load('records_reader.js');
 const figures = await load('records_figures.js');
-const { CSV_HEADER, SESSION_FILE, SESSION_KEY, TEXTS } = await load('facts.js');
+// The view needs a browser (records_view.test.js); here it need only load.
+const { createRecordsView } = await load('records_view.js');
+const facts = await load('facts.js');
+const { CSV_HEADER, SESSION_FILE, SESSION_KEY } = facts;
+// A text the figures ask for and the table lacks fails the test.
+const TEXTS = figures.checkedTexts(facts.TEXTS);
 const fixtures = join(repoRoot, 'tests', 'fixtures', 'session_files');
 const KEY = SESSION_KEY;
 
@@ -119,8 +124,10 @@ test('the note under the chart: a failure, nothing to show, damaged lines', () =
   for (const [m, how, text] of CASES) assert.equal(figures.noteText(m, how, TEXTS, SESSION_FILE), text, JSON.stringify(how));
 });
 
-test('texts are filled by name, once', () => {
+test('texts are filled by name, once; a missing text is an error, not "undefined"', () => {
+  assert.equal(typeof createRecordsView, 'function');
   assert.equal(figures.fillText('{a}/{b} {c}', { a: '{b}', b: 2 }), '{b}/2 {c}');
+  assert.throws(() => figures.weekLines({ thisWeek: {}, lastWeek: {} }, figures.checkedTexts({})), /no text "records_this_week"/);
 });
 
 test('a chosen file: read when it may be a session file, refused when too large or unreadable', async () => {
