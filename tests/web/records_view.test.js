@@ -179,17 +179,20 @@ test('a double tap opens or closes the view once', async () => {
 
 test('a press on the view\'s buttons within the bounce time of it opening or closing is let go', async () => {
   // In the page, one run of script: press, wait until just inside the bounce
-  // time, press again. The times taken around each press say whether the
-  // second press really came inside it (a busy machine may pause the
-  // script); an attempt that came too late is made again.
+  // time, press again. The times taken around the presses say whether the
+  // second press surely came inside the bounce time (it ended less than the
+  // bounce time after the first began) and surely later than a double
+  // click's 500 ms (it began more than that after the first ended); a busy
+  // machine may pause the script, and such an attempt is made again.
   const pressTwice = (first, second) => page.evaluate(([a, b, bounce]) => {
     const before = performance.now();
     document.getElementById(a).click();
     const after = performance.now();
-    while (performance.now() < before + bounce - 60) { /* wait inside the bounce time */ }
+    while (performance.now() < before + bounce - 20) { /* wait inside the bounce time */ }
     const at = performance.now();
     document.getElementById(b).click();
-    return { inside: at - before < bounce, sinceChange: at - after, open: document.getElementById('records-dialog').open };
+    const done = performance.now();
+    return { inside: done - before < bounce, sinceChange: at - after, open: document.getElementById('records-dialog').open };
   }, [first, second, BOUNCE_MS]);
   const isOpen = () => page.evaluate(() => document.getElementById('records-dialog').open);
   // Closed, a press opens the view and a second one on 닫기 is let go;
@@ -201,7 +204,7 @@ test('a press on the view\'s buttons within the bounce time of it opening or clo
       assert.equal(await isOpen(), openBefore);
       got = await pressTwice(first, second);
       await settle(page);
-      if (got.inside && got.sinceChange > 550) break;
+      if (got.inside && got.sinceChange > 500) break;
       if (await isOpen() !== openBefore) {
         await page.locator(openBefore ? '#records-button' : '#records-close').click();
         await settle(page);
@@ -209,7 +212,7 @@ test('a press on the view\'s buttons within the bounce time of it opening or clo
     }
     assert.equal(got.inside, true, 'a press inside the bounce time');
     // Later than a double click's time, yet the same press.
-    assert.ok(got.sinceChange > 550, JSON.stringify(got));
+    assert.ok(got.sinceChange > 500, JSON.stringify(got));
     assert.equal(got.open, !openBefore, `${first} then ${second}`);
   }
 });
