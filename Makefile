@@ -84,9 +84,13 @@ fuzz-smoke: fuzz-build
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
 # Browser build into $(WEB_BUILD)/site: emscripten from Debian, then SDL2,
-# FreeType and SDL2_ttf built once into a cached prefix, then the game.
+# FreeType and SDL2_ttf built once into a cached prefix, then the game; the
+# page's modules are joined by esbuild (tools/bundler).
 web:
 	scripts/install-deps web
+	@# The bundler of the page's modules (esbuild, from npm at its locked version).
+	[ tools/bundler/node_modules/.package-lock.json -nt tools/bundler/package-lock.json ] || \
+	  (cd tools/bundler && npm ci --no-audit --no-fund --loglevel=error >&2)
 	prefix="$$(scripts/build-web-deps)" && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    "-DCMAKE_C_FLAGS_RELEASE=$(WEB_OPT) -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=$(WEB_OPT) -DNDEBUG" \

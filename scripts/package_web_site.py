@@ -3,6 +3,9 @@
 
     package_web_site.py SITE_DIR MODULE_DIR WEB_DIR FACE FACTS_JSON [LICENSES_DIR]
 
+    ESBUILD (environment) the bundler (default: tools/bundler's, which
+                  `make web` installs with npm ci)
+
     SITE_DIR      the folder to write (replaced as a whole, never half-written);
                   the page's modules under their own names, with the facts
                   module, also go to SITE_DIR/../page for the tests to import
@@ -24,14 +27,17 @@ What it does:
     stops the packaging;
   - renders the icons the manifest and the page name from icons/icon.svg
     (rsvg-convert from Debian's librsvg2-bin);
+  - joins the page's modules, from main.js down, into one minified
+    main.js with esbuild (one request instead of one per module, and about
+    a third fewer bytes);
   - gives every file a name with a hash of its content
     (larnivo.1a2b3c4d5e.wasm), so a server may let browsers keep them for a
     year, and rewrites the references in the page, the modules' imports, the
     style sheets and the manifest to match, each file renamed after the files
     it names; index.html, sw.js, manifest.webmanifest and licenses/ keep
     their names;
-  - lets the browser fetch every module of the page at once (modulepreload
-    links in index.html) instead of one import level at a time;
+  - lets the browser fetch the page's module at once (a modulepreload
+    link in index.html, and one for each module a file still imports);
   - writes the raw sizes of the module, the wasm and the face into the
     page's script tag, for its progress bar (a compressed response does not
     say how many bytes it unpacks to);
@@ -55,8 +61,12 @@ REWRITTEN = (".html", ".css", ".js", ".webmanifest")
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json")
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
 # The page's entry module; every module it imports, directly or not, is
-# preloaded.
+# joined into it.
 ENTRY = "main.js"
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ESBUILD = os.path.join(REPO, "tools", "bundler", "node_modules", ".bin", "esbuild")
+# The browsers the page is written for: ES modules, optional chaining.
+BUNDLE_TARGET = "es2020"
 
 
 class PackagingError(Exception):
@@ -227,6 +237,26 @@ def module_closure(entry, names):
     return seen
 
 
+def bundle(stage, esbuild):
+    """Joins main.js and the modules it imports into one minified main.js;
+    the joined modules leave the site."""
+    if not (os.path.isfile(esbuild) and os.access(esbuild, os.X_OK)):
+        raise PackagingError(f"the bundler {esbuild} is missing (npm ci in tools/bundler; make web does it)")
+    joined, meta = ENTRY + ".joined", ENTRY + ".meta.json"
+    result = subprocess.run([esbuild, ENTRY, "--bundle", "--minify", "--format=esm", f"--target={BUNDLE_TARGET}",
+                             "--charset=utf8", "--log-level=warning", f"--outfile={joined}", f"--metafile={meta}"],
+                            cwd=stage, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise PackagingError("the page's modules could not be joined:\n" + result.stderr.strip())
+    # The inputs are named relative to the folder the bundler ran in.
+    inputs = json.loads(read_text(os.path.join(stage, meta)))["inputs"]
+    os.remove(os.path.join(stage, meta))
+    os.replace(os.path.join(stage, joined), os.path.join(stage, ENTRY))
+    for path in inputs:
+        if os.path.normpath(path) != ENTRY:
+            os.remove(os.path.join(stage, path))
+
+
 def with_sizes(stage, page):
     """Adds the raw sizes of the files named by the page script's data-*
     attributes (data-module="larnivo.<hash>.js" data-module-size="...")."""
@@ -267,7 +297,7 @@ def replace_dir(new, target):
     shutil.rmtree(old, ignore_errors=True)
 
 
-def package(site, module_dir, web_dir, face, facts_path, licenses):
+def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUILD):
     for tool, package_name in (("rsvg-convert", "librsvg2-bin"), ("brotli", "brotli")):
         if not shutil.which(tool):
             raise PackagingError(f"{tool} is missing (Debian package {package_name}; scripts/install-deps web)")
@@ -296,6 +326,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses):
     for name in sorted(os.listdir(stage)):
         if name.endswith(".js") and name != "sw.js":
             shutil.copy2(os.path.join(stage, name), os.path.join(page_stage, name))
+
+    if os.path.isfile(os.path.join(stage, ENTRY)):
+        bundle(stage, esbuild)
 
     for name in ("larnivo.js", "larnivo.wasm"):
         source = os.path.join(module_dir, name)
@@ -377,7 +410,8 @@ def main(argv):
     site, module_dir, web_dir, face, facts = (os.path.abspath(a) for a in argv[1:6])
     licenses = os.path.abspath(argv[6]) if len(argv) > 6 and argv[6] else ""
     try:
-        count, version = package(site, module_dir, web_dir, face, facts, licenses)
+        count, version = package(site, module_dir, web_dir, face, facts, licenses,
+                                 os.environ.get("ESBUILD") or ESBUILD)
     except PackagingError as e:
         print(f"package_web_site: {e}", file=sys.stderr)
         return 1

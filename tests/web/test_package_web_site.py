@@ -73,7 +73,8 @@ class Package(unittest.TestCase):
                           '<link rel="stylesheet" href="facts.css"></head><body>'
                           '<script id="app-script" type="module" src="main.js" data-module="larnivo.js"></script>'
                           "</body></html>",
-            "main.js": "import { draw } from './draw.js';\nimport { TEXTS } from './facts.js';\ndraw(TEXTS);\n",
+            "main.js": "import { draw } from './draw.js';\nimport { TEXTS } from './facts.js';\n"
+                       "globalThis.seen?.push([draw().white, TEXTS.page_title]);\n",
             "draw.js": "import { PALETTE } from './facts.js';\nexport function draw() { return PALETTE; }\n",
             "sw.js": "const VERSION = 'dev';\nconst FILES = [];\n",
             "manifest.webmanifest": json.dumps({"name": "@text:page_title", "icons": [{"src": "icons/icon.svg"}]}),
@@ -100,28 +101,48 @@ class Package(unittest.TestCase):
         with open(os.path.join(*parts), encoding="utf-8") as f:
             return f.read()
 
-    def test_imports_follow_the_hashed_names_and_every_module_is_preloaded(self):
+    def hashed_names(self):
+        return {re.sub(r"\.[0-9a-f]{10}\.", ".", n): n for n in os.listdir(self.site)
+                if re.search(r"\.[0-9a-f]{10}\.", n)}
+
+    def test_the_modules_are_joined_into_one_and_every_reference_follows_the_hashed_names(self):
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
-        names = os.listdir(self.site)
-        hashed = {re.sub(r"\.[0-9a-f]{10}\.", ".", n): n for n in names if re.search(r"\.[0-9a-f]{10}\.", n)}
-        for name in ("main.js", "draw.js", "facts.js", "facts.css", "larnivo.js", "larnivo.wasm"):
-            self.assertIn(name, hashed)
+        hashed = self.hashed_names()
+        for name in ("main.js", "facts.css", "larnivo.js", "larnivo.wasm", "icons/icon.svg"):
+            self.assertIn(name, hashed if "/" not in name else {**hashed, **self.hashed_icons()})
+        self.assertNotIn("draw.js", hashed)
+        self.assertNotIn("facts.js", hashed)
         main = self.read(self.site, hashed["main.js"])
-        self.assertIn(f"from './{hashed['draw.js']}'", main)
-        self.assertIn(f"from './{hashed['facts.js']}'", main)
-        self.assertIn(f"from './{hashed['facts.js']}'", self.read(self.site, hashed["draw.js"]))
+        self.assertNotIn("import", main)
+        self.assertIn("#6a6e80", main)  # the palette from the facts, joined in
+        self.assertIn("'따옴표' & ", main.replace('\\"', '"'))
         page = self.read(self.site, "index.html")
-        for module in ("main.js", "draw.js", "facts.js"):
-            self.assertIn(f'<link rel="modulepreload" href="{hashed[module]}">', page)
+        self.assertIn(f'<link rel="modulepreload" href="{hashed["main.js"]}">', page)
         self.assertIn(f'src="{hashed["main.js"]}" data-module="{hashed["larnivo.js"]}" data-module-size="2000"', page)
+        self.assertIn(f'href="{hashed["facts.css"]}"', page)
         self.assertIn("<title data-text=\"page_title\">제목 &lt;b&gt;</title>", page)
-        self.assertEqual(json.loads(self.read(self.site, "manifest.webmanifest"))["name"], "제목 <b>")
+        manifest = json.loads(self.read(self.site, "manifest.webmanifest"))
+        self.assertEqual(manifest["name"], "제목 <b>")
+        self.assertEqual(manifest["icons"][0]["src"], "icons/" + self.hashed_icons()["icons/icon.svg"])
         self.assertIn("--dark-gray: #6a6e80;", self.read(self.site, hashed["facts.css"]))
         files = json.loads(re.search(r"const FILES = (\[.*\]);", self.read(self.site, "sw.js")).group(1))
         # Every file but the worker itself and the compressed copies, which
         # a server sends in place of their originals.
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
         self.assertEqual(sorted(files), sorted(["./"] + served))
+
+    def hashed_icons(self):
+        return {"icons/" + re.sub(r"\.[0-9a-f]{10}\.", ".", n): n for n in os.listdir(os.path.join(self.site, "icons"))}
+
+    def test_the_joined_page_runs_as_its_modules_do(self):
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        main = os.path.join(self.site, self.hashed_names()["main.js"])
+        script = ("globalThis.seen = [];"
+                  "await import(process.argv[1]);"
+                  "console.log(JSON.stringify(globalThis.seen));")
+        out = subprocess.run(["node", "--input-type=module", "-e", script, main],
+                             check=True, capture_output=True, text=True).stdout
+        self.assertEqual(json.loads(out), [["#ffffff", "제목 <b>"]])
 
     def all_files(self):
         return [os.path.relpath(os.path.join(r, n), self.site).replace(os.sep, "/")
@@ -141,7 +162,7 @@ class Package(unittest.TestCase):
     def test_a_failure_leaves_the_last_site_as_it_was(self):
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
         before = sorted(self.all_files())
-        broken = [("draw.js", "import { x } from './main.js';\n"),
+        broken = [("draw.js", "import { x } from './nowhere.js';\n"),
                   ("index.html", '<p data-text="page_nowhere"></p>')]
         for name, text in broken:
             with self.subTest(name=name):
