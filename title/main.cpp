@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../engine/app_loop.h"
+#include "../engine/frame_pacing.h"
 #include "banner.h"
 #include "constants.h"
 #include "game.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "../engine/app_loop.h"
-#include "../engine/web_dom_overlay.h"
+#include "../engine/frame_pacing.h"
 #include "banner.h"
 #include "constants.h"
 #include "game.h"
