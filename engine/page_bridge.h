@@ -48,7 +48,7 @@ public:
     virtual void focus_canvas() = 0;
 };
 
-// The real page (browser build only; defined in web_dom_overlay_web.cpp).
+// The real page (browser build only; defined in platform_web.cpp).
 std::unique_ptr<PageObjects> make_browser_page_objects();
 
 class BrowserOverlayBridge {
