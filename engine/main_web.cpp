@@ -41,8 +41,8 @@ struct WebRun {
 WebRun* web_run = nullptr;
 
 // One browser callback. Callbacks come once per display refresh; the pacer
-// skips those that come sooner than a 60th of a second after the last frame,
-// which is the wait on the frame clock.
+// skips those that come sooner than one frame of the title's rate after the
+// last frame, which is the wait on the frame clock.
 void frame() {
     if (!web_run->pacer.should_run(emscripten_get_now())) return;
     if (web_run->app.iterate()) return;
