@@ -10,7 +10,7 @@
 #
 # The result is a static folder, build-web/site/: the module, the page's files
 # from web/, the face, icons and the font licences, under content-hashed names
-# with gzip and brotli copies (scripts/package-web-site). Serve it as it is
+# with gzip and brotli copies (scripts/package_web_site.py). Serve it as it is
 # (`make serve`; README: on a web server).
 #
 # Options:
@@ -74,8 +74,9 @@ target_include_directories(larnivo_web_sdl SYSTEM INTERFACE
   "${LARNIVO_WEB_PREFIX}/include/SDL2" "${LARNIVO_WEB_PREFIX}/include")
 target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_SDL2_ttf larnivo_web_freetype larnivo_web_SDL2)
 target_link_options(larnivo_web_sdl INTERFACE
-  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
-  "SHELL:-s ENVIRONMENT=web")
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1")
+# The programs that run in the page; the build's own tools run in Node.js.
+set(LARNIVO_WEB_ENVIRONMENT "SHELL:-s ENVIRONMENT=web")
 
 # emcc's link step runs JavaScript tools that need Node.js modules installed
 # by Debian under /usr/share/nodejs; set their path for every link.
@@ -150,7 +151,7 @@ if(EXISTS "${LARNIVO_WEB_ENTRY}")
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
   # No ASYNCIFY: the entry hands each frame to emscripten_set_main_loop, and
   # ASYNCIFY would make the module about 40% larger.
-  target_link_options(larnivo PRIVATE
+  target_link_options(larnivo PRIVATE "${LARNIVO_WEB_ENVIRONMENT}"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=${LARNIVO_WEB_RUNTIME_METHODS}")
 
   if(LARNIVO_WEB_FONT)
@@ -162,18 +163,23 @@ if(EXISTS "${LARNIVO_WEB_ENTRY}")
     target_compile_definitions(larnivo_engine PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
   endif()
 
-  # The site: the module, the page's files, the face and the licences of the
-  # faces, with content-hashed names, icons, the service worker's file list
-  # and compressed copies (scripts/package-web-site). Written anew each build.
+  include(cmake/page_facts.cmake)
+  # The site: the module, the page's files and facts, the face and the
+  # licences of the faces, with content-hashed names, icons, the service
+  # worker's file list and compressed copies (scripts/package_web_site.py).
+  # Written anew each build.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   file(GLOB_RECURSE _larnivo_web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
   add_custom_target(larnivo_site ALL
-    COMMAND "${CMAKE_SOURCE_DIR}/scripts/package-web-site" "${LARNIVO_WEB_SITE_DIR}"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" "${LARNIVO_WEB_SITE_DIR}"
             "${CMAKE_BINARY_DIR}/module" "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_FACE}"
-            "${CMAKE_SOURCE_DIR}/assets/licenses"
-    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package-web-site" ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
+            "${LARNIVO_PAGE_FACTS}" "${CMAKE_SOURCE_DIR}/assets/licenses"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
     COMMENT "Packaging the site into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
-  add_dependencies(larnivo_site larnivo_web_face)
+  # The facts file is made by its own target only: a file made by two
+  # targets could be written by both at once.
+  add_dependencies(larnivo_site larnivo_web_face larnivo_page_facts_json)
   add_dependencies(larnivo_site larnivo)
 else()
   message(WARNING "engine/main_web.cpp does not exist: only the libraries and web_smoke are configured")
@@ -183,6 +189,7 @@ endif()
 set(LARNIVO_WEB_SMOKE_FONT "${LARNIVO_WEB_NANUM_GOTHIC}" CACHE FILEPATH "Korean face of the web smoke program")
 add_executable(web_smoke EXCLUDE_FROM_ALL bench/web_smoke/main.cpp)
 target_link_libraries(web_smoke PRIVATE larnivo_web_sdl)
+target_link_options(web_smoke PRIVATE "${LARNIVO_WEB_ENVIRONMENT}")
 set_target_properties(web_smoke PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/smoke-site")

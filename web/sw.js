@@ -1,7 +1,7 @@
 // The service worker: keeps the whole site of one version in one cache, so a
 // second visit loads and plays with no network at all.
 //
-// scripts/package-web-site fills in VERSION (a hash of every file) and FILES
+// scripts/package_web_site.py fills in VERSION (a hash of every file) and FILES
 // (every file of the site). A new version installs into a cache of its own
 // while the old one goes on serving; it takes over only when no page of the
 // old one is open, or when a page asks it to (the page's "새 버전" button,

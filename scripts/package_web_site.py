@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""Puts the browser build's site together, ready for any static web server.
+
+    package_web_site.py SITE_DIR MODULE_DIR WEB_DIR FACE FACTS_JSON [LICENSES_DIR]
+
+    SITE_DIR      the folder to write (replaced as a whole, never half-written);
+                  the page's modules under their own names, with the facts
+                  module, also go to SITE_DIR/../page for the tests to import
+    MODULE_DIR    holds the linked larnivo.js and larnivo.wasm
+    WEB_DIR       the page's sources (index.html, main.js and its modules,
+                  style.css, sw.js, ...)
+    FACE          the cut-down face, served as fonts/larnivo-gothic.ttf
+    FACTS_JSON    what the game shares with the page (the build's page_facts
+                  tool): session file, columns, language, press-bounce time,
+                  screen size, palette and texts
+    LICENSES_DIR  the faces' licences, served under licenses/
+
+What it does:
+  - writes the facts module (facts.js) and the palette's style sheet
+    (facts.css) from FACTS_JSON, and fills the texts of index.html and of
+    the manifest: an element written empty with data-text="key" gets the
+    text of that key, an attribute data-text-NAME="key" sets the attribute
+    NAME, a manifest value "@text:key" becomes the text; an unknown key
+    stops the packaging;
+  - renders the icons the manifest and the page name from icons/icon.svg
+    (rsvg-convert from Debian's librsvg2-bin);
+  - gives every file a name with a hash of its content
+    (larnivo.1a2b3c4d5e.wasm), so a server may let browsers keep them for a
+    year, and rewrites the references in the page, the modules' imports, the
+    style sheets and the manifest to match, each file renamed after the files
+    it names; index.html, sw.js, manifest.webmanifest and licenses/ keep
+    their names;
+  - lets the browser fetch every module of the page at once (modulepreload
+    links in index.html) instead of one import level at a time;
+  - writes the raw sizes of the module, the wasm and the face into the
+    page's script tag, for its progress bar (a compressed response does not
+    say how many bytes it unpacks to);
+  - fills the service worker's version and list of files: one cache per
+    version, so a new version replaces the old one as a whole;
+  - writes gzip (-9) and brotli (-q 11, Debian's brotli) copies beside every
+    compressible file of 1 KiB or more, kept only when smaller.
+"""
+import gzip
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+UNHASHED = {"index.html", "sw.js", "manifest.webmanifest"}
+REWRITTEN = (".html", ".css", ".js", ".webmanifest")
+COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json")
+ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
+# The page's entry module; every module it imports, directly or not, is
+# preloaded.
+ENTRY = "main.js"
+
+
+class PackagingError(Exception):
+    pass
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+
+
+# --- the facts -----------------------------------------------------------------
+
+FACT_EXPORTS = (
+    ("SESSION_KEY", "session_key"),
+    ("SESSION_FILE", "session_file"),
+    ("CSV_COLUMNS", "csv_columns"),
+    ("CSV_HEADER", "csv_header"),
+    ("CSV_LINE_END", "csv_line_end"),
+    ("LANGUAGE", "language"),
+    ("BOUNCE_MS", "bounce_ms"),
+    ("SCREEN_WIDTH", "screen_width"),
+    ("SCREEN_HEIGHT", "screen_height"),
+    ("PALETTE", "palette"),
+    ("TEXTS", "texts"),
+    ("GAME_TITLE", "game_title"),
+    ("GAME_SUBTITLE", "game_subtitle"),
+)
+
+
+def facts_module(facts):
+    """The ES module the page imports its shared facts from."""
+    lines = ["// Written by the build from the game's own tables (tools/page_facts.cpp);",
+             "// change the tables, not this file.",
+             "const freeze = (value) => Object.freeze(value);"]
+    for name, key in FACT_EXPORTS:
+        if key not in facts:
+            raise PackagingError(f"the facts lack {key}")
+        value = json.dumps(facts[key], ensure_ascii=False, indent=None)
+        if isinstance(facts[key], (list, dict)):
+            value = f"freeze({value})"
+        lines.append(f"export const {name} = {value};")
+    return "\n".join(lines) + "\n"
+
+
+def facts_style(facts):
+    """The palette as custom properties, for the page's style sheets."""
+    props = "".join(f"\n  --{name.replace('_', '-')}: {colour};" for name, colour in facts["palette"].items())
+    return "/* Written by the build: the game's palette. */\n:root {" + props + "\n}\n"
+
+
+def text_of(texts, key, where):
+    if key not in texts:
+        raise PackagingError(f"{where} names the text key \"{key}\", which no table has")
+    return texts[key]
+
+
+def fill_page_texts(page, texts):
+    """Fills the elements and attributes of index.html that name a text key."""
+    def element(match):
+        tag, attrs, key, body = match.group(1), match.group(2), match.group(3), match.group(4)
+        if body.strip():
+            raise PackagingError(f"index.html: <{tag} data-text=\"{key}\"> is not empty: its text belongs in the tables")
+        return f"<{tag}{attrs}>{html.escape(text_of(texts, key, 'index.html'), quote=False)}</{tag}>"
+
+    page = re.sub(r'<([a-z][a-z0-9]*)(\s[^>]*?\bdata-text="([^"]+)"[^>]*)>(.*?)</\1>', element, page, flags=re.S)
+
+    def attribute(match):
+        name, key = match.group(1), match.group(2)
+        value = html.escape(text_of(texts, key, "index.html"), quote=True)
+        return f'{name}="{value}" {match.group(0)}'
+
+    page = re.sub(r'\bdata-text-([a-z-]+)="([^"]+)"', attribute, page)
+    left = re.search(r'\bdata-text\b(?!-)', page.replace('data-text="', ""))
+    if left:
+        raise PackagingError("index.html: a data-text element could not be filled (is it closed on its own?)")
+    return page
+
+
+def fill_manifest(manifest, texts):
+    data = json.loads(manifest)
+
+    def fill(value):
+        if isinstance(value, str) and value.startswith("@text:"):
+            return text_of(texts, value[len("@text:"):], "manifest.webmanifest")
+        if isinstance(value, list):
+            return [fill(v) for v in value]
+        if isinstance(value, dict):
+            return {k: fill(v) for k, v in value.items()}
+        return value
+
+    return json.dumps(fill(data), ensure_ascii=False, indent=2) + "\n"
+
+
+# --- names with hashes ---------------------------------------------------------
+
+def references(text, path, candidates):
+    """The files of `candidates` that the text of `path` names."""
+    base = os.path.dirname(path) or "."
+    named = set()
+    for other in candidates:
+        if other == path:
+            continue
+        ref = os.path.relpath(other, base).replace(os.sep, "/")
+        if re.search(r"(?<=[\"'(])(\./)?" + re.escape(ref) + r"(?=[\"')?#])", text):
+            named.add(other)
+    return named
+
+
+def rename_order(stage, hashed):
+    """The hashed files, each after every file it names (a file's hash then
+    covers the final names of what it refers to)."""
+    names = {}
+    for path in hashed:
+        if path.endswith(REWRITTEN):
+            names[path] = references(read_text(os.path.join(stage, path)), path, hashed)
+        else:
+            names[path] = set()
+    order, done, visiting = [], set(), set()
+
+    def visit(path):
+        if path in done:
+            return
+        if path in visiting:
+            raise PackagingError(f"{path} names a file that names it back: no order of hashes fits")
+        visiting.add(path)
+        for other in sorted(names[path]):
+            visit(other)
+        visiting.discard(path)
+        done.add(path)
+        order.append(path)
+
+    for path in sorted(hashed):
+        visit(path)
+    return order, names
+
+
+def rewrite(stage, path, renamed):
+    """Replaces the names of renamed files where the text quotes them."""
+    if not path.endswith(REWRITTEN) or not renamed:
+        return
+    full = os.path.join(stage, path)
+    text = read_text(full)
+    base = os.path.dirname(path) or "."
+    for old, new in renamed.items():
+        # References are relative to the referring file's folder.
+        old_ref = os.path.relpath(old, base).replace(os.sep, "/")
+        new_ref = os.path.relpath(new, base).replace(os.sep, "/")
+        text = re.sub(r"(?<=[\"'(])(\./)?" + re.escape(old_ref) + r"(?=[\"')?#])",
+                      lambda m: (m.group(1) or "") + new_ref, text)
+    write_text(full, text)
+
+
+def module_closure(entry, names):
+    """The entry module and every module it names, directly or not."""
+    seen, todo = [], [entry]
+    while todo:
+        path = todo.pop()
+        if path in seen:
+            continue
+        seen.append(path)
+        todo.extend(sorted(p for p in names.get(path, ()) if p.endswith(".js")))
+    return seen
+
+
+def with_sizes(stage, page):
+    """Adds the raw sizes of the files named by the page script's data-*
+    attributes (data-module="larnivo.<hash>.js" data-module-size="...")."""
+    def sizes(match):
+        tag = match.group(0)
+        extra = ""
+        for key, value in re.findall(r'data-([a-z]+)="([^"]+)"', tag):
+            target = os.path.join(stage, value)
+            if os.path.isfile(target):
+                extra += f' data-{key}-size="{os.path.getsize(target)}"'
+        return tag[:-1] + extra + ">"
+
+    page, count = re.subn(r'<script id="app-script"[^>]*>', sizes, page, count=1)
+    if count != 1:
+        raise PackagingError('index.html has no <script id="app-script">')
+    return page
+
+
+def compress(path):
+    with open(path, "rb") as f:
+        raw = f.read()
+    with open(path + ".gz", "wb") as out:
+        with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=out, mtime=0) as z:
+            z.write(raw)
+    subprocess.run(["brotli", "-q", "11", "-f", "-o", path + ".br", path], check=True)
+    for copy in (path + ".gz", path + ".br"):
+        if os.path.getsize(copy) >= len(raw):
+            os.remove(copy)
+
+
+def replace_dir(new, target):
+    """Puts `new` in the place of `target` in one step."""
+    old = target + ".old"
+    shutil.rmtree(old, ignore_errors=True)
+    if os.path.exists(target):
+        os.rename(target, old)
+    os.rename(new, target)
+    shutil.rmtree(old, ignore_errors=True)
+
+
+def package(site, module_dir, web_dir, face, facts_path, licenses):
+    for tool, package_name in (("rsvg-convert", "librsvg2-bin"), ("brotli", "brotli")):
+        if not shutil.which(tool):
+            raise PackagingError(f"{tool} is missing (Debian package {package_name}; scripts/install-deps web)")
+    try:
+        facts = json.loads(read_text(facts_path))
+    except (OSError, ValueError) as e:
+        raise PackagingError(f"cannot read the page's facts {facts_path}: {e}")
+    texts = facts.get("texts", {})
+
+    stage = site + ".new"
+    shutil.rmtree(stage, ignore_errors=True)
+    shutil.copytree(web_dir, stage)
+    write_text(os.path.join(stage, "facts.js"), facts_module(facts))
+    write_text(os.path.join(stage, "facts.css"), facts_style(facts))
+    index = os.path.join(stage, "index.html")
+    write_text(index, fill_page_texts(read_text(index), texts))
+    manifest = os.path.join(stage, "manifest.webmanifest")
+    if os.path.exists(manifest):
+        write_text(manifest, fill_manifest(read_text(manifest), texts))
+
+    # The page's modules under their own names, for the tests to import.
+    page_copy = os.path.join(os.path.dirname(site), "page")
+    page_stage = page_copy + ".new"
+    shutil.rmtree(page_stage, ignore_errors=True)
+    os.makedirs(page_stage)
+    for name in sorted(os.listdir(stage)):
+        if name.endswith(".js") and name != "sw.js":
+            shutil.copy2(os.path.join(stage, name), os.path.join(page_stage, name))
+
+    for name in ("larnivo.js", "larnivo.wasm"):
+        source = os.path.join(module_dir, name)
+        if not os.path.isfile(source):
+            raise PackagingError(f"{source} is missing (link the game first)")
+        shutil.copy2(source, os.path.join(stage, name))
+    os.makedirs(os.path.join(stage, "fonts"), exist_ok=True)
+    shutil.copy2(face, os.path.join(stage, "fonts", "larnivo-gothic.ttf"))
+    if licenses and os.path.isdir(licenses):
+        shutil.copytree(licenses, os.path.join(stage, "licenses"))
+
+    # Icons at the sizes browsers and launchers ask for, all from the one drawing.
+    svg = os.path.join(stage, "icons", "icon.svg")
+    for name, size in ICONS.items():
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), svg,
+                        "-o", os.path.join(stage, "icons", name)], check=True)
+
+    def rel(path):
+        return os.path.relpath(path, stage).replace(os.sep, "/")
+
+    files = sorted(rel(os.path.join(r, n)) for r, _, ns in os.walk(stage) for n in ns)
+    hashed = [f for f in files if f not in UNHASHED and not f.startswith("licenses/")]
+    order, names = rename_order(stage, hashed)
+    renamed = {}
+    for path in order:
+        rewrite(stage, path, renamed)
+        with open(os.path.join(stage, path), "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()[:10]
+        stem, ext = os.path.splitext(path)
+        new = f"{stem}.{digest}{ext}"
+        os.rename(os.path.join(stage, path), os.path.join(stage, new))
+        renamed[path] = new
+
+    page = read_text(index)
+    if ENTRY in hashed:
+        preloads = "".join(f'<link rel="modulepreload" href="{renamed[m]}">\n'
+                           for m in module_closure(ENTRY, names))
+        page, count = re.subn(r"(?=</head>)", lambda m: preloads, page, count=1)
+        if count != 1:
+            raise PackagingError("index.html has no </head>")
+    write_text(index, page)
+    for path in ("manifest.webmanifest", "index.html"):
+        if os.path.exists(os.path.join(stage, path)):
+            rewrite(stage, path, renamed)
+    write_text(index, with_sizes(stage, read_text(index)))
+
+    # The service worker: its version names every file's content, so any
+    # change makes a new version with a cache of its own.
+    final = sorted(rel(os.path.join(r, n)) for r, _, ns in os.walk(stage) for n in ns)
+    precached = [f for f in final if f != "sw.js"]
+    version = hashlib.sha256()
+    for path in precached:
+        with open(os.path.join(stage, path), "rb") as f:
+            version.update(path.encode() + b"\0" + hashlib.sha256(f.read()).digest())
+    sw = os.path.join(stage, "sw.js")
+    text = read_text(sw)
+    text, n1 = re.subn(r"const VERSION = '[^']*';", f"const VERSION = '{version.hexdigest()[:16]}';", text, count=1)
+    text, n2 = re.subn(r"const FILES = \[[^\]]*\];", lambda m: "const FILES = " + json.dumps(["./"] + precached) + ";",
+                       text, count=1)
+    if n1 != 1 or n2 != 1:
+        raise PackagingError("sw.js lacks its VERSION or FILES line")
+    write_text(sw, text)
+
+    # Compressed copies beside the files, for servers that send them as they are.
+    for path in final:
+        full = os.path.join(stage, path)
+        if path.endswith(COMPRESSIBLE) and os.path.getsize(full) >= 1024:
+            compress(full)
+
+    replace_dir(page_stage, page_copy)
+    replace_dir(stage, site)
+    return len(final), version.hexdigest()[:16]
+
+
+def main(argv):
+    if not 6 <= len(argv) <= 7:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    site, module_dir, web_dir, face, facts = (os.path.abspath(a) for a in argv[1:6])
+    licenses = os.path.abspath(argv[6]) if len(argv) > 6 and argv[6] else ""
+    try:
+        count, version = package(site, module_dir, web_dir, face, facts, licenses)
+    except PackagingError as e:
+        print(f"package_web_site: {e}", file=sys.stderr)
+        return 1
+    print(f"package_web_site: {site}: {count} files, version {version}", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
