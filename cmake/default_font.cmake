@@ -53,5 +53,5 @@ else()
     VERBATIM)
 endif()
 
-target_sources(larnivo_core PRIVATE "${_larnivo_font_cpp}")
-target_compile_definitions(larnivo_core PRIVATE LARNIVO_HAS_DEFAULT_FONT=1)
+target_sources(larnivo_engine PRIVATE "${_larnivo_font_cpp}")
+target_compile_definitions(larnivo_engine PRIVATE LARNIVO_HAS_DEFAULT_FONT=1)

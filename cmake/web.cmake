@@ -32,7 +32,7 @@
 #   LARNIVO_WEB_FONT_PACKED_AS  where the packed face appears in the module's
 #                               file system (default /fonts/<file name>). Give a
 #                               face the name of a lookup candidate only if it
-#                               is that face. larnivo_core gets the path as
+#                               is that face. larnivo_engine gets the path as
 #                               LARNIVO_WEB_FONT_FILE, and the page can read
 #                               the bytes with Module.FS.readFile(path) (to use
 #                               the same face for its own texts without a
@@ -101,7 +101,7 @@ function(larnivo_web_pack_file target host_file packed_path)
 endfunction()
 
 # --- the game ----------------------------------------------------------------
-target_link_libraries(larnivo_core PUBLIC larnivo_web_sdl)
+target_link_libraries(larnivo_shared PUBLIC larnivo_web_sdl)
 # Emscripten's toolchain confines find_file() to its sysroot, so the host's
 # faces are looked up here, outside it.
 find_file(LARNIVO_WEB_NANUM_GOTHIC NanumGothic.ttf
@@ -139,13 +139,13 @@ add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
 # same bytes into the module's file system, where the game's built-in face
 # reads them (default_font_web.cpp) instead of a copy inside larnivo.wasm.
 add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")
-target_sources(larnivo_core PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_web.cpp")
-target_compile_definitions(larnivo_core PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
+target_sources(larnivo_engine PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_web.cpp")
+target_compile_definitions(larnivo_engine PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
   LARNIVO_PAGE_FACE_PATH="/fonts/larnivo-gothic.ttf")
 
-if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
-  add_executable(larnivo title/main_web.cpp)
-  target_link_libraries(larnivo PRIVATE larnivo_core)
+if(EXISTS "${LARNIVO_WEB_ENTRY}")
+  add_executable(larnivo "${LARNIVO_WEB_ENTRY}")
+  target_link_libraries(larnivo PRIVATE larnivo_title)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
@@ -160,7 +160,7 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
       set(LARNIVO_WEB_FONT_PACKED_AS "/fonts/${_name}")
     endif()
     larnivo_web_pack_file(larnivo "${LARNIVO_WEB_FONT}" "${LARNIVO_WEB_FONT_PACKED_AS}")
-    target_compile_definitions(larnivo_core PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
+    target_compile_definitions(larnivo_engine PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
   endif()
 
   include(cmake/page_facts.cmake)
@@ -182,7 +182,7 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/title/main_web.cpp")
   add_dependencies(larnivo_site larnivo_web_face larnivo_page_facts_json)
   add_dependencies(larnivo_site larnivo)
 else()
-  message(WARNING "title/main_web.cpp does not exist yet: only the library and web_smoke are configured")
+  message(WARNING "engine/main_web.cpp does not exist: only the libraries and web_smoke are configured")
 endif()
 
 # --- the toolchain's smoke program -------------------------------------------

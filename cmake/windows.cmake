@@ -54,7 +54,7 @@ target_compile_definitions(larnivo_sdl2_ttf PRIVATE TTF_USE_HARFBUZZ=0)
 target_compile_options(larnivo_sdl2_ttf PRIVATE -w)
 target_link_libraries(larnivo_sdl2_ttf PUBLIC SDL2::SDL2-static larnivo_win_freetype)
 
-target_link_libraries(larnivo_core PUBLIC larnivo_sdl2_ttf SDL2::SDL2-static)
+target_link_libraries(larnivo_shared PUBLIC larnivo_sdl2_ttf SDL2::SDL2-static)
 include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake)
 
 # Every program of this build: linked fully static. Without -static the
@@ -82,8 +82,8 @@ set_source_files_properties("${CMAKE_BINARY_DIR}/generated/larnivo.rc" PROPERTIE
 
 # WIN32: the GUI subsystem (-mwindows), so no console window opens beside
 # the game.
-add_executable(larnivo WIN32 title/main.cpp "${CMAKE_BINARY_DIR}/generated/larnivo.rc")
-target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_core)
+add_executable(larnivo WIN32 ${LARNIVO_DESKTOP_ENTRY} "${CMAKE_BINARY_DIR}/generated/larnivo.rc")
+target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_title)
 larnivo_win_static(larnivo)
 # The icon must exist before windres reads the .rc file.
 add_custom_target(larnivo_icon DEPENDS "${LARNIVO_ICON_FILE}")

@@ -25,31 +25,6 @@ void choose_presentation_path() {
 
 }  // namespace
 
-// --- frame clock ------------------------------------------------------------------
-
-FrameClock::FrameClock(Counter counter, Uint64 frequency, Sleeper sleep)
-    : counter_(counter ? std::move(counter) : Counter([] { return SDL_GetPerformanceCounter(); })),
-      frequency_(frequency ? frequency : SDL_GetPerformanceFrequency()),
-      sleep_(sleep ? std::move(sleep) : Sleeper([](Uint32 ms) { SDL_Delay(ms); })) {}
-
-void FrameClock::tick(int fps) {
-    const Uint64 n = static_cast<Uint64>(fps > 0 ? fps : 1);
-    const Uint64 frame = (frequency_ + n - 1) / n;  // rounded up: never a frame too many
-    Uint64 now = counter_();
-    if (!due_) {
-        due_ = now + frame;
-        return;
-    }
-    if (now < *due_) {
-        const Uint64 rest = *due_ - now;
-        sleep_(static_cast<Uint32>((rest * 1000 + frequency_ - 1) / frequency_));
-        now = counter_();
-    }
-    // The next frame is due one period after this one was, so that the
-    // sleep's own lateness does not add up; far behind, start afresh.
-    *due_ = now - *due_ > frame ? now + frame : *due_ + frame;
-}
-
 // --- the controller ---------------------------------------------------------------
 
 ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::unique_ptr<LevelSource> levels,

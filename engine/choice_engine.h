@@ -36,26 +36,6 @@ struct EngineOptions {
     std::function<std::uint64_t()> ms_clock;
 };
 
-// Caps a loop at a number of frames per second. Frames are due one period
-// apart, the period rounded up to the counter's unit, and the wait rounded
-// up to whole milliseconds, so the loop never runs faster than the cap; a
-// loop that fell behind by more than a frame starts afresh instead of
-// catching up in a burst.
-class FrameClock {
-public:
-    using Counter = std::function<Uint64()>;
-    using Sleeper = std::function<void(Uint32 ms)>;
-    // Defaults: SDL's performance counter and SDL_Delay.
-    FrameClock(Counter counter = {}, Uint64 frequency = 0, Sleeper sleep = {});
-    void tick(int fps);
-
-private:
-    Counter counter_;
-    Uint64 frequency_;
-    Sleeper sleep_;
-    std::optional<Uint64> due_;
-};
-
 class ChoiceGame;
 
 // Steps a build adds around the portable frame; the browser page is the one

@@ -64,7 +64,7 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //   - Menu* from the page clears the same fields, and records a game left
 //     between levels as stopped; the keys and presses keep the guide's scroll;
 //   - every press (KeyPress, PointerPress, the page's buttons) that comes
-//     within kBounceMs of a press that changed the screen is ignored, as the
+//     within PRESS_BOUNCE_MS of a press that changed the screen is ignored, as the
 //     second half of one double press (see handle()).
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
@@ -147,7 +147,7 @@ bool is_press(InputKind kind) {
 bool GameFlow::handle(const Input& input) {
     const bool press = is_press(input.kind);
     if (press && screen_changed_ms_ && input.time_ms >= *screen_changed_ms_ &&
-        input.time_ms - *screen_changed_ms_ < kBounceMs)
+        input.time_ms - *screen_changed_ms_ < PRESS_BOUNCE_MS)
         return false;
     const std::optional<Chosen> chosen = choose(input);
     if (!chosen) return false;

@@ -75,8 +75,9 @@ bool is_press(InputKind kind);
 // typically under half a second (Windows' default limit is 500 ms), and
 // older hands are slower, so the window is a little longer; a deliberate
 // press on the new screen comes later still, since the player first reads
-// what it shows.
-inline constexpr std::uint64_t kBounceMs = 600;
+// what it shows. The page's own press rule waits the same time: the build
+// hands this constant to the page by its name.
+inline constexpr std::uint64_t PRESS_BOUNCE_MS = 700;
 
 // What an input does, once the table has chosen it for the current state.
 enum class Command {

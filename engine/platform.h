@@ -1,7 +1,8 @@
-// What differs between the builds. Each build compiles exactly one platform
-// file, chosen by CMakeLists.txt:
+// What differs between the builds. Each build compiles its own platform
+// files, chosen by CMakeLists.txt:
 //   platform_posix.cpp    the desktop program on Linux and macOS
 //   platform_windows.cpp  the desktop program on Windows
+//   platform_desktop.cpp  what both desktop programs do alike
 //   platform_web.cpp      the browser build
 // Everything else in the project is the same on every build and asks these
 // functions instead of testing the platform itself.

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "desktop_display.h"
 #include "font_lookup.h"
 #include "platform.h"
 
@@ -39,18 +38,6 @@ void skip_unreachable_video_drivers() {
     if (!wayland_reachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
-std::optional<std::pair<int, int>> desktop_size() {
-    skip_unreachable_video_drivers();
-    return sdl_desktop_size();
-}
-
-Uint32 window_flags() { return SDL_WINDOW_RESIZABLE; }
-
-int feedback_frames(int wanted, int) { return wanted; }
-
-std::optional<CanvasMetrics> page_canvas_metrics() { return std::nullopt; }
-
-void attach_page(ChoiceGame&, const std::string&) {}
 
 void report_startup_failure(const std::string& message) { std::fprintf(stderr, "Larnivo: %s\n", message.c_str()); }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "desktop_display.h"
 #include "font_lookup.h"
 #include "platform.h"
 
@@ -28,17 +27,6 @@ void setup_media_environment() {
 
 void skip_unreachable_video_drivers() {}
 
-std::optional<std::pair<int, int>> desktop_size() {
-    return sdl_desktop_size();
-}
-
-Uint32 window_flags() { return SDL_WINDOW_RESIZABLE; }
-
-int feedback_frames(int wanted, int) { return wanted; }
-
-std::optional<CanvasMetrics> page_canvas_metrics() { return std::nullopt; }
-
-void attach_page(ChoiceGame&, const std::string&) {}
 
 void report_startup_failure(const std::string& message) {
     std::fprintf(stderr, "Larnivo: %s\n", message.c_str());

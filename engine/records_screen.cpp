@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../shared/senior_helpers.h"
+#include "../shared/utf8.h"
 #include "resources.h"
 
 namespace larnivo {
@@ -26,13 +27,12 @@ constexpr int kHatchPeriod = 10;    // the early-end hatch: a stripe every 10 pi
 constexpr int kHatchWidth = 4;      // ...4 pixels wide, rising to the right
 
 
-// The characters of a UTF-8 text, one string each.
+// The characters of a UTF-8 text, one string each; an ill-formed part is
+// one string of its own bytes.
 std::vector<std::string> characters(const std::string& text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        n = std::min(n, text.size() - i);
+        const std::size_t n = decode_utf8(text, i).length;
         out.push_back(text.substr(i, n));
         i += n;
     }

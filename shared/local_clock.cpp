@@ -51,6 +51,23 @@ void civil_from_days(std::int64_t z, std::int64_t& year, unsigned& month, unsign
     year = yoe + era * 400 + (month <= 2);
 }
 
+std::int64_t local_day(LocalMicros t) { return floor_div(t, kMicrosPerDay); }
+
+LocalMicros week_start(LocalMicros t) {
+    const std::int64_t days = local_day(t);
+    // 1970-01-01 was a Thursday: three days after a Monday.
+    const std::int64_t since_monday = floor_mod(days + 3, 7);
+    return (days - since_monday) * kMicrosPerDay;
+}
+
+bool is_leap_year(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in_month(std::int64_t year, unsigned month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return kDays[month - 1] + (month == 2 && is_leap_year(year) ? 1 : 0);
+}
+
 LocalMicros local_micros(std::int64_t year, int month, int day, int hour, int minute, int second, int micros) {
     // Months out of 1-12 carry into the year, everything below into the days.
     const std::int64_t month0 = static_cast<std::int64_t>(month) - 1;

@@ -20,6 +20,7 @@ using LocalMicros = std::int64_t;
 using LocalClock = std::function<LocalMicros()>;
 
 constexpr LocalMicros kMicrosPerSecond = 1000000;
+constexpr LocalMicros kMicrosPerDay = 86400 * kMicrosPerSecond;
 
 // The real local clock.
 LocalMicros local_now();
@@ -42,6 +43,17 @@ std::int64_t whole_seconds_between(LocalMicros start, LocalMicros end);
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day);
 void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day);
+
+// The day of `t`: days since 1970-01-01, toward the earlier day.
+std::int64_t local_day(LocalMicros t);
+
+// 00:00 of the Monday of the week that holds `t` (weeks start on Monday).
+LocalMicros week_start(LocalMicros t);
+
+// Whether a year of the proleptic Gregorian calendar has a 29 February, and
+// the number of days of a month (1-12) in it.
+bool is_leap_year(std::int64_t year);
+int days_in_month(std::int64_t year, unsigned month);
 
 // The platform's local broken-down time of `t` (seconds since the epoch);
 // false when the platform cannot tell. One file per platform.

@@ -3,25 +3,11 @@
 
 #include <algorithm>
 
+#include "local_clock.h"
+
 namespace larnivo {
 
 namespace {
-
-constexpr LocalMicros kMicrosPerDay = 86400LL * 1000000LL;
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-// The start (00:00) of the Monday of the week that holds `t`.
-LocalMicros week_start(LocalMicros t) {
-    const std::int64_t days = floor_div(t, kMicrosPerDay);
-    // 1970-01-01 was a Thursday: three days after a Monday.
-    const std::int64_t since_monday = ((days + 3) % 7 + 7) % 7;
-    return (days - since_monday) * kMicrosPerDay;
-}
 
 void add_to(WeekSummary& week, const SessionRecord& row) {
     ++week.games;
@@ -33,18 +19,10 @@ void add_to(WeekSummary& week, const SessionRecord& row) {
 }  // namespace
 
 LocalDate local_date_of(LocalMicros t) {
-    // Civil date from days since 1970-01-01 (proleptic Gregorian).
-    std::int64_t z = floor_div(t, kMicrosPerDay) + 719468;
-    const std::int64_t era = floor_div(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    LocalDate date;
-    date.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    date.year = static_cast<int>(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
-    return date;
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    civil_from_days(local_day(t), year, month, day);
+    return LocalDate{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
 int WeekSummary::percent_right() const {

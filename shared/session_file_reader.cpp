@@ -155,18 +155,6 @@ bool digits(std::string_view s, std::size_t at, std::size_t count, int& out) {
     return true;
 }
 
-// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
-std::int64_t days_from_civil(int y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = static_cast<int>(y - era * 400);
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
 // A header names the game and start columns, wherever they stand.
 bool is_header(const RawRecord& rec) {
     bool game = false, started = false;
@@ -229,9 +217,8 @@ bool parse_local_time(std::string_view s, LocalMicros& out) {
     if (s[10] != 'T' && s[10] != ' ') return false;
     if (!digits(s, 11, 2, h) || s[13] != ':' || !digits(s, 14, 2, mi) || s[16] != ':' || !digits(s, 17, 2, se))
         return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (mo < 1 || mo > 12 || d < 1) return false;
-    if (d > kDays[mo - 1] + (mo == 2 && leap(y) ? 1 : 0)) return false;
+    if (d > days_in_month(y, static_cast<unsigned>(mo))) return false;
     if (h > 23 || mi > 59 || se > 59) return false;
     LocalMicros micros = 0;
     if (s.size() > 19) {
@@ -243,8 +230,7 @@ bool parse_local_time(std::string_view s, LocalMicros& out) {
             scale /= 10;
         }
     }
-    const std::int64_t days = days_from_civil(y, mo, d);
-    out = ((days * 24 + h) * 60 + mi) * 60 * kMicrosPerSecond + se * kMicrosPerSecond + micros;
+    out = local_micros(y, mo, d, h, mi, se, static_cast<int>(micros));
     return true;
 }
 

@@ -43,6 +43,10 @@ public:
     std::string fallback_path() const;
     // The logger's clock, read now.
     LocalMicros now() const { return clock_(); }
+    // When the open session started; nothing while none is open.
+    const std::optional<LocalMicros>& started_at() const { return started_at_; }
+    // A counter of the open session; 0 while none is open.
+    std::int64_t count(SessionCounter counter) const { return metrics_[static_cast<std::size_t>(counter)]; }
     // Where the last row actually went (log_path() or the fallback file).
     const std::string& last_written_path() const { return last_written_path_; }
 

@@ -647,7 +647,8 @@ TEST(FrameReuse, PagePayloadIsBuiltAfterEveryFrameComposedOrNot) {
     QuietPage& seen = *page;
     WebDomOverlay& overlay = install_web_dom_overlay(*w.game, "mirdal_59", std::move(page));
     auto payload_now = [&] {
-        return encode_state_payload(build_payload(w.game->texts(), w.game->fields().state, &overlay.capture()));
+        return encode_state_payload(build_payload(w.game->texts(), w.game->fields().state, &overlay.capture(),
+                                                  session_status(w.game->session_log())));
     };
     push_key(SDLK_SPACE);
     frames(w, 1);

@@ -1,5 +1,5 @@
 // The frame view: every member a frame shows takes part in ==, so that no
-// change on screen can leave a stale frame; and the frame clock's cap.
+// change on screen can leave a stale frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,33 +116,6 @@ TEST(FrameView, WhatAStateDoesNotShowComposesNothing) {
     g.handle_input(scroll);
     g.handle_input(Input{InputKind::Escape});
     EXPECT_EQ(g.frame_view(), menu) << "the guide's scroll does not show in the menu";
-}
-
-TEST(FrameClock, NeverMoreThanTheCapAndNoBurstAfterAStall) {
-    // A fake counter in microseconds; the sleep of the clock advances it by
-    // what was asked and, like a real sleep, up to 2 ms more.
-    std::uint64_t now = 1000000;
-    int overshoot = 0;
-    FrameClock clock([&] { return static_cast<Uint64>(now); }, 1000000,
-                     [&](Uint32 ms) { now += ms * 1000ull + static_cast<std::uint64_t>(overshoot++ % 3) * 1000; });
-    std::vector<std::uint64_t> ticks;
-    for (int i = 0; i < 601; ++i) {
-        clock.tick(60);
-        ticks.push_back(now);
-        now += 3000;  // the frame's own work
-    }
-    const double seconds = static_cast<double>(ticks.back() - ticks.front()) / 1e6;
-    const double fps = 600 / seconds;
-    EXPECT_LE(fps, 60.0);
-    EXPECT_GT(fps, 59.0) << "the sleep's lateness is not added up frame after frame";
-
-    // A stall of a second: the next frames come one period apart, not at once.
-    now += 1000000;
-    clock.tick(60);
-    const std::uint64_t after_stall = now;
-    now += 1000;
-    clock.tick(60);
-    EXPECT_GE(now - after_stall, 16000u);
 }
 
 TEST(RecordsScreenInTheGame, ReadsTheSessionFileEachTimeItOpens) {

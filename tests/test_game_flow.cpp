@@ -242,7 +242,7 @@ TEST(GameFlowBounce, ASecondPressSoonAfterAScreenChangeIsPartOfTheFirst) {
          on_option0, on_option0, "menu"},
     };
     for (const Case& c : cases) {
-        for (const std::uint64_t gap : std::vector<std::uint64_t>{1, 300, kBounceMs - 1, kBounceMs, 2000}) {
+        for (const std::uint64_t gap : std::vector<std::uint64_t>{1, 300, PRESS_BOUNCE_MS - 1, PRESS_BOUNCE_MS, 2000}) {
             TimedGame t;
             c.reach(t);
             t.now += 5000;
@@ -252,7 +252,7 @@ TEST(GameFlowBounce, ASecondPressSoonAfterAScreenChangeIsPartOfTheFirst) {
             Input second = c.second(t.g());
             if (second.kind == InputKind::PageChoose) second.option = 0;
             const bool acted = t.press(second, gap);
-            const bool within = gap < kBounceMs;
+            const bool within = gap < PRESS_BOUNCE_MS;
             EXPECT_EQ(acted, !within) << c.what << " after " << gap << " ms";
             if (within) {
                 EXPECT_EQ(t.g().fields().state, c.after_first) << c.what << " after " << gap << " ms";

@@ -89,6 +89,46 @@ TEST(LocalClock, MonthsOutOfRangeCarryIntoTheYear) {
     EXPECT_EQ(local_micros(2024, 3, 0), local_micros(2024, 2, 29));
 }
 
+TEST(LocalClock, WeeksStartOnMondayAtMidnight) {
+    struct Case {
+        LocalMicros t;
+        LocalMicros monday;
+    };
+    const Case cases[] = {
+        // 1970-01-01 was a Thursday.
+        {0, local_micros(1969, 12, 29)},
+        {-1, local_micros(1969, 12, 29)},
+        {local_micros(1969, 12, 28, 23, 59, 59, 999999), local_micros(1969, 12, 22)},
+        {local_micros(2026, 12, 14), local_micros(2026, 12, 14)},                  // a Monday, at 00:00
+        {local_micros(2026, 12, 13, 23, 59, 59, 999999), local_micros(2026, 12, 7)},  // the Sunday before
+        {local_micros(2026, 12, 20, 12), local_micros(2026, 12, 14)},
+        {local_micros(2025, 1, 1, 8), local_micros(2024, 12, 30)},                 // across the new year
+        {local_micros(2024, 3, 3, 8), local_micros(2024, 2, 26)},                  // across a leap day
+        {local_micros(1900, 3, 1), local_micros(1900, 2, 26)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(week_start(c.t), c.monday) << format_local_seconds(c.t);
+        EXPECT_EQ(local_day(week_start(c.t)) * kMicrosPerDay, week_start(c.t));
+    }
+    EXPECT_EQ(local_day(-1), -1);
+    EXPECT_EQ(local_day(kMicrosPerDay - 1), 0);
+}
+
+TEST(LocalClock, DaysInMonthFollowTheGregorianLeapRule) {
+    struct Case {
+        std::int64_t year;
+        unsigned month;
+        int days;
+    };
+    const Case cases[] = {
+        {2025, 1, 31}, {2025, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {1600, 2, 29},
+        {2100, 2, 28}, {2025, 4, 30}, {2025, 12, 31}, {2025, 0, 0},  {2025, 13, 0}, {-4, 2, 29},
+    };
+    for (const Case& c : cases) EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
+    EXPECT_TRUE(is_leap_year(0));
+    EXPECT_FALSE(is_leap_year(-1));
+}
+
 TEST(LocalClock, WholeSecondsBetweenCutTowardZero) {
     struct Case {
         LocalMicros start, end;

@@ -1,11 +1,12 @@
 // The browser overlay, run natively against a fake page: the JSON text of the
 // payload byte for byte, the frames of every screen, the bridge's cache and
-// its missing or failing page, the reading of consumeAction's results, the
-// page actions in every state, and the pacing of the browser's frames.
+// its missing or failing page, the reading of consumeAction's results
+// and the page actions in every state.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 
 #include "engine/platform.h"
@@ -19,6 +20,9 @@ using namespace larnivo;
 using namespace testing_support;
 
 namespace {
+
+// The session log's wall clock in these tests: every game starts (and ends) then.
+const LocalMicros kGameStart = local_micros(2026, 12, 15, 17, 42, 10, 250000);
 
 // --- a fake page ------------------------------------------------------------------
 
@@ -63,7 +67,8 @@ struct OverlaidGame : HeadlessGame {
     FakePage* page = nullptr;
     WebDomOverlay* overlay = nullptr;
 
-    explicit OverlaidGame(std::unique_ptr<LevelSource> levels = nullptr) : HeadlessGame({1440, 900}, std::move(levels)) {
+    explicit OverlaidGame(std::unique_ptr<LevelSource> levels = nullptr)
+        : HeadlessGame({1440, 900}, std::move(levels), nullptr, [] { return kGameStart; }) {
         auto fake = std::make_unique<FakePage>();
         page = fake.get();
         overlay = &install_web_dom_overlay(*game, "mirdal_59", std::move(fake));
@@ -110,16 +115,23 @@ private:
     Trial trial_{"'높다' 의 반대말은 무엇일까요?", "낮다", {"밝다", "낮다", "느리다", "뜨겁다"}, 1};
 };
 
+// The payload's last member: the game whose row is not written yet.
+const std::string kNoSession = R"("session": {"open": false, "correct": 0, "wrong": 0, "startedAt": ""})";
+std::string open_session(int correct, int wrong) {
+    return R"("session": {"open": true, "correct": )" + std::to_string(correct) + R"(, "wrong": )" +
+           std::to_string(wrong) + R"(, "startedAt": "2026-12-15T17:42:10"})";
+}
+
 // The JSON texts of the screens, written out from the page's member tables.
 const std::string kMenuJson =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
     R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
     R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
-    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
 
 // Third level, question 2 of 6, score 1, the question on 높다.
-const std::string kWorkedPlayingJson =
-    R"({"menuVisible": false, "hudVisible": true, "modalVisible": false, "blockPointer": false, )"
+std::string worked_playing_json(const std::string& session) {
+    return R"({"menuVisible": false, "hudVisible": true, "modalVisible": false, "blockPointer": false, )"
     R"("leftLines": ["\ub2e8\uacc4 3", "\ubb38\ud56d 2 / 6"], "rightLines": ["\uc810\uc218 1"], )"
     R"("centerLine": "\uc54c\ub9de\uc740 \uac83\uc744 \uace8\ub77c \uc8fc\uc138\uc694.", )"
     R"("contentBlocks": [)"
@@ -135,7 +147,10 @@ const std::string kWorkedPlayingJson =
     R"({"x": 732, "y": 686, "w": 548, "h": 126, "text": "\ub728\uac81\ub2e4", "fontSize": 49, "fontWeight": 800, )"
     R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}], )"
     R"("toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
-    R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": 0})";
+    R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": 0, )" +
+           session + "}";
+}
+const std::string kWorkedPlayingJson = worked_playing_json(open_session(0, 0));
 
 const std::string kLevelCompleteJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -145,7 +160,8 @@ const std::string kLevelCompleteJson =
     R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 5 / 6"], )"
     R"("primaryAction": "next", "primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", )"
-    R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c", "focusIndex": -1})";
+    R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c", "focusIndex": -1, )" +
+    open_session(5, 1) + "}";
 
 const std::string kGameCompleteJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -155,7 +171,7 @@ const std::string kGameCompleteJson =
     R"(\uc2dc\uc791\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": ["\uc804\uccb4 \uc810\uc218 100 / 120"], )"
     R"("primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
 
 const std::string kGuideJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -164,7 +180,7 @@ const std::string kGuideJson =
     R"("modalBody": "\uba54\uc778\uc73c\ub85c \ub3cc\uc544\uac00\uae30 \ubc84\ud2bc\uc774\ub098 Esc )"
     R"(\ud0a4\ub85c \ube60\uc838\ub098\uc62c \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": [], "primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1})";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
 
 // Pixels of the screen that differ from a colour.
 int pixels_other_than(SDL_Surface* s, Color c) {
@@ -212,8 +228,8 @@ TEST(WebPayload, FeedbackFramesCarryTheMessageUntilTheNextQuestion) {
     EXPECT_EQ(feedback_frames, h.game->constants().feedback_duration - 1);
     EXPECT_EQ(h.game->fields().state, "playing");
     // The first frame of the next question shows it without a message; its
-    // text is the worked frame's again.
-    EXPECT_EQ(h.last_state(), kWorkedPlayingJson);
+    // text is the worked frame's again, one right answer on.
+    EXPECT_EQ(h.last_state(), worked_playing_json(open_session(1, 0)));
 }
 
 TEST(WebPayload, FirstMenuFrameIsHandedOverOnceAndTheCanvasIsBare) {
@@ -252,6 +268,97 @@ TEST(WebPayload, GuideFrameAndAWheelThatChangesNothingVisible) {
     h.act("menu");
     EXPECT_EQ(h.game->fields().state, "menu");
     EXPECT_EQ(h.game->fields().license_scroll_offset, 0);
+}
+
+TEST(WebPayload, SessionMemberShowsTheGameUntilItsRowIsWritten) {
+    struct Case {
+        std::string name;
+        std::function<void(OverlaidGame&)> steps;
+        std::string session;       // the payload's last member after the steps
+        std::string row_status;    // of the one row written by then; empty: none
+    };
+    const auto wrong_in_message = [](OverlaidGame& h) {
+        const Trial* trial = h.game->levels().get_current_trial();
+        const Rect r = h.game->fields().layout.options[(trial->correct_index + 1) % 4];
+        push_click(r.centerx(), r.centery());
+        h.frame();
+    };
+    const std::vector<Case> cases = {
+        {"menu", [](OverlaidGame&) {}, kNoSession, ""},
+        {"new game", [](OverlaidGame& h) { h.act("start"); }, open_session(0, 0), ""},
+        {"after a right answer", [](OverlaidGame& h) { h.act("start"); answer(h, true); }, open_session(1, 0), ""},
+        {"during a wrong answer's message",
+         [&](OverlaidGame& h) { h.act("start"); wrong_in_message(h); }, open_session(0, 1), ""},
+        {"after wrong, right, wrong",
+         [](OverlaidGame& h) {
+             h.act("start");
+             answer(h, false);
+             answer(h, true);
+             answer(h, false);
+         },
+         open_session(1, 2), ""},
+        {"level complete", [](OverlaidGame& h) { h.act("start"); play_level(h, 2); }, open_session(4, 2), ""},
+        {"next level", [](OverlaidGame& h) { h.act("start"); play_level(h, 2); h.act("next"); },
+         open_session(4, 2), ""},
+        {"game complete, its row written",
+         [](OverlaidGame& h) { h.act("start"); h.game->start_level(19); play_level(h, 1); }, kNoSession,
+         "completed"},
+        {"Escape during a game",
+         [](OverlaidGame& h) {
+             h.act("start");
+             answer(h, false);
+             push_key(SDLK_ESCAPE);
+             h.frame();
+         },
+         kNoSession, "stopped"},
+        {"a new game after Escape",
+         [](OverlaidGame& h) {
+             h.act("start");
+             answer(h, true);
+             push_key(SDLK_ESCAPE);
+             h.frame();
+             h.act("start");
+         },
+         open_session(0, 0), "stopped"},
+    };
+    for (const auto& c : cases) {
+        OverlaidGame h;
+        c.steps(h);
+        h.full_frame();
+        const std::string json = h.last_state();
+        ASSERT_GE(json.size(), c.session.size() + 1) << c.name;
+        EXPECT_EQ(json.substr(json.size() - c.session.size() - 1), c.session + "}") << c.name;
+        EXPECT_NE(json.find(R"("focusIndex": )"), std::string::npos) << c.name;
+        EXPECT_LT(json.find(R"("focusIndex": )"), json.find(R"("session": )")) << c.name << ": the last member";
+        const auto rows = h.rows();
+        ASSERT_EQ(rows.size(), c.row_status.empty() ? 0u : 1u) << c.name;
+        if (!rows.empty()) {
+            const auto fields = split_commas(rows[0]);
+            EXPECT_EQ(fields[1], c.row_status) << c.name;
+            // The page's "stopped" row starts when the game's own would have.
+            EXPECT_EQ(fields[2], "2026-12-15T17:42:10") << c.name;
+        }
+    }
+}
+
+TEST(WebPayload, SessionStatusFromTheLogger) {
+    const auto dir = make_temp_dir("session-status");
+    LocalMicros now = local_micros(1999, 1, 2, 3, 4, 5, 999999);
+    SessionLogger log("antonym", dir.string(), (dir / "fallback").string(), [&] { return now; });
+    EXPECT_EQ(encode_session_status(session_status(log)),
+              R"({"open": false, "correct": 0, "wrong": 0, "startedAt": ""})");
+    log.start();
+    now += 90 * kMicrosPerSecond;
+    log.increment(SessionCounter::CorrectActions, 3);
+    log.increment(SessionCounter::WrongActions);
+    log.increment(SessionCounter::HintsUsed, 7);
+    EXPECT_EQ(encode_session_status(session_status(log)),
+              R"({"open": true, "correct": 3, "wrong": 1, "startedAt": "1999-01-02T03:04:05"})");
+    log.finish("stopped");
+    EXPECT_EQ(encode_session_status(session_status(log)),
+              R"({"open": false, "correct": 0, "wrong": 0, "startedAt": ""})");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(WebPayload, BlocksAndMessageOfAnInactiveStateAreNotSent) {
@@ -619,41 +726,6 @@ TEST(WebOverlayInstallation, RecordingRendererDrawsNothingAndRecordsTheRest) {
     EXPECT_FALSE(cap.hud.has_value());
     EXPECT_EQ(cap.toast, "");
     EXPECT_FALSE(cap.modal.has_value());
-}
-
-// --- frame pacing ----------------------------------------------------------------------
-
-TEST(WebFramePacer, AtMostSixtyFramesASecondAtAnyRefreshRate) {
-    struct Case {
-        double refresh_hz;
-        int min_frames, max_frames;  // over ten seconds
-    };
-    const std::vector<Case> cases = {
-        {30, 300, 301}, {60, 600, 601}, {75, 595, 601}, {120, 595, 601}, {144, 595, 601}, {240, 595, 601},
-    };
-    for (const auto& c : cases) {
-        FramePacer pacer(60);
-        int frames = 0;
-        const double period = 1000.0 / c.refresh_hz;
-        for (int i = 0; period * i < 10000.0; ++i) frames += pacer.should_run(1000.0 + period * i) ? 1 : 0;
-        EXPECT_GE(frames, c.min_frames) << c.refresh_hz << " Hz";
-        EXPECT_LE(frames, c.max_frames) << c.refresh_hz << " Hz";
-    }
-}
-
-TEST(WebFramePacer, JitterAt60HzLosesNoFrameAndAGapMakesNoBurst) {
-    FramePacer pacer(60);
-    int frames = 0;
-    for (int i = 0; i < 600; ++i) {
-        const double jitter = (i % 3 == 0) ? 2.0 : (i % 3 == 1 ? -2.0 : 0.0);
-        frames += pacer.should_run(1000.0 / 60 * i + jitter) ? 1 : 0;
-    }
-    EXPECT_EQ(frames, 600);
-    // A hidden tab gets no callbacks for seconds; afterwards the frames go on
-    // at the usual rate instead of catching up.
-    int after_gap = 0;
-    for (int i = 0; i < 12; ++i) after_gap += pacer.should_run(20000.0 + 1000.0 / 120 * i) ? 1 : 0;
-    EXPECT_EQ(after_gap, 6);
 }
 
 }  // namespace

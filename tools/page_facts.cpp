@@ -60,7 +60,7 @@ int main() {
     member("csv_header", json_quote(header.substr(0, header.size() - 2)));
     member("csv_line_end", json_quote(line_end));
     member("language", json_quote(language.get_current_language()));
-    member("bounce_ms", std::to_string(kBounceMs));
+    member("bounce_ms", std::to_string(PRESS_BOUNCE_MS));
     member("screen_width", std::to_string(SCREEN_WIDTH));
     member("screen_height", std::to_string(SCREEN_HEIGHT));
 

@@ -125,7 +125,7 @@ private:
             ++used;
             // Time moves on by a frame, and now and then by a pause long
             // enough for any bounce to pass.
-            now_ms_ += rng_() % 4 == 0 ? 700 : 16;
+            now_ms_ += rng_() % 4 == 0 ? PRESS_BOUNCE_MS : 16;
             // An SDL event or a page action, never both in one frame, so
             // that every session's start and end is seen.
             if (page && rng_() % 5 == 0) {

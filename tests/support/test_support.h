@@ -116,10 +116,12 @@ struct HeadlessGame {
 
     // `levels`: the title's own when null. `ms_clock`: the bounce rule's
     // clock; when empty, a patient player's, a second between readings.
+    // `clock`: the session log's wall clock; when empty, the real one.
     explicit HeadlessGame(ScreenSize size = {1440, 900}, std::unique_ptr<LevelSource> levels = nullptr,
-                          std::function<std::uint64_t()> ms_clock = nullptr)
+                          std::function<std::uint64_t()> ms_clock = nullptr, LocalClock clock = nullptr)
         : log_dir(make_temp_dir("log")) {
         EngineOptions options;
+        options.clock = std::move(clock);
         options.open_window = false;
         options.log_dir = log_dir.string();
         options.fallback_log_dir = (log_dir / "fallback").string();

@@ -1,5 +1,6 @@
-// The browser entry: banner, the game with the page attached, and a frame
-// loop driven by the browser, which gets control back after every frame.
+// The browser entry: the title's banner, its game with the page attached,
+// and a frame loop driven by the browser, which gets control back after
+// every frame.
 //
 // The page reaches the game through two exported functions:
 //   larnivo_page_closing()      the tab is being closed or reloaded: an open
@@ -18,11 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "../engine/app_loop.h"
-#include "../engine/web_dom_overlay.h"
-#include "banner.h"
-#include "constants.h"
-#include "game.h"
+#include "app_loop.h"
+#include "frame_pacing.h"
+#include "title_entry.h"
 
 using namespace larnivo;
 
@@ -34,15 +33,16 @@ const char* const WEB_SESSION_LOG_DIR = "/session_logs";
 // The program's state between frames. The entry's stack is gone once the
 // browser drives the loop, so it lives on the heap for the page's lifetime.
 struct WebRun {
+    TitleProgram title = title_program();
     AppLoop app;
-    FramePacer pacer{FPS};
+    FramePacer pacer{title.fps};
 };
 
 WebRun* web_run = nullptr;
 
 // One browser callback. Callbacks come once per display refresh; the pacer
-// skips those that come sooner than a 60th of a second after the last frame,
-// which is the wait on the frame clock.
+// skips those that come sooner than one frame of the title's rate after the
+// last frame, which is the wait on the frame clock.
 void frame() {
     if (!web_run->pacer.should_run(emscripten_get_now())) return;
     if (web_run->app.iterate()) return;
@@ -53,15 +53,16 @@ void frame() {
 }  // namespace
 
 int main(int, char**) {
-    print_banner();
     web_run = new WebRun();
+    const TitleProgram& title = web_run->title;
+    if (title.print_banner) title.print_banner();
     const bool started = web_run->app.init(
-        [] {
+        [&] {
             EngineOptions options;
             options.log_dir = WEB_SESSION_LOG_DIR;
-            return std::make_unique<Game>(options);
+            return title.make_game(options);
         },
-        BUNDLE_ID);
+        title.page_bundle);
     if (!started) return web_run->app.quit();
     // Frame rate 0: the browser's display refresh drives the callback; with
     // simulate_infinite_loop the entry does not return here, and the final

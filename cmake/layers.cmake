@@ -1,0 +1,92 @@
+# The three layers as three libraries, the same on every build (desktop,
+# browser, Windows):
+#
+#   larnivo_shared   shared/   services any title could use; links SDL2 and SDL2_ttf
+#   larnivo_engine   engine/   the quiz engine and the program entries' parts; links larnivo_shared
+#   larnivo_title    title/    the antonym title; links larnivo_engine
+#
+# Each library exposes only its own folder as an include path, so an engine
+# file cannot name a title header by "game.h" or <title/game.h>, nor a shared
+# file an engine header. A relative "../title/game.h" would still be found by
+# its path: before a layer's library is compiled, cmake/check_layers.cmake
+# reads every #include line of its files and stops the build when one
+# reaches a folder the layer may not use.
+#
+# larnivo_core is everything together, with the repository's root as include
+# path ("engine/x.h", "title/x.h"), for the programs outside the layers:
+# tests, tools, benchmarks and fuzz targets.
+#
+# Platform files: what differs between the builds lives in files named
+# *_posix.cpp, *_windows.cpp and *_web.cpp, and what both desktop builds
+# share in *_desktop.cpp; each build takes its own. The browser build uses
+# the POSIX files of shared/ (its C library is POSIX). The program entries
+# (engine/main_*.cpp) belong to no library: each build makes its program of
+# its own entry.
+
+if(EMSCRIPTEN)
+  set(_larnivo_platforms_shared posix)
+  set(_larnivo_platforms web)
+elseif(WIN32)
+  set(_larnivo_platforms_shared windows)
+  set(_larnivo_platforms windows desktop)
+else()
+  set(_larnivo_platforms_shared posix)
+  set(_larnivo_platforms posix desktop)
+endif()
+
+# larnivo_layer_sources(<out var> <folder> <platform suffixes>)
+function(larnivo_layer_sources out folder)
+  file(GLOB _all CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(FILTER _all EXCLUDE REGEX "/main_[a-z]+\\.cpp$")
+  set(_common ${_all})
+  list(FILTER _common EXCLUDE REGEX "_(posix|windows|web|desktop)\\.cpp$")
+  set(_chosen ${_common})
+  foreach(_suffix ${ARGN})
+    set(_these ${_all})
+    list(FILTER _these INCLUDE REGEX "_${_suffix}\\.cpp$")
+    list(APPEND _chosen ${_these})
+  endforeach()
+  set(${out} ${_chosen} PARENT_SCOPE)
+endfunction()
+
+# larnivo_layer_check(<library> <folder> ALLOWED <folders> FORBIDDEN <folders>)
+function(larnivo_layer_check library folder)
+  cmake_parse_arguments(_arg "" "" "ALLOWED;FORBIDDEN" ${ARGN})
+  file(GLOB _files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.h" "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  set(_stamp "${CMAKE_BINARY_DIR}/layers/${folder}.checked")
+  add_custom_command(OUTPUT "${_stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
+            "-DALLOWED=${_arg_ALLOWED}" "-DFORBIDDEN=${_arg_FORBIDDEN}" "-DSTAMP=${_stamp}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake"
+    DEPENDS ${_files} "${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake"
+    COMMENT "Checking the includes of ${folder}/ against the layers"
+    VERBATIM)
+  add_custom_target(${library}_layer_check DEPENDS "${_stamp}")
+  add_dependencies(${library} ${library}_layer_check)
+endfunction()
+
+larnivo_layer_sources(LARNIVO_SHARED_SOURCES shared ${_larnivo_platforms_shared})
+larnivo_layer_sources(LARNIVO_ENGINE_SOURCES engine ${_larnivo_platforms})
+larnivo_layer_sources(LARNIVO_TITLE_SOURCES title ${_larnivo_platforms})
+
+add_library(larnivo_shared STATIC ${LARNIVO_SHARED_SOURCES})
+target_include_directories(larnivo_shared PUBLIC "${CMAKE_SOURCE_DIR}/shared")
+
+add_library(larnivo_engine STATIC ${LARNIVO_ENGINE_SOURCES})
+target_include_directories(larnivo_engine PUBLIC "${CMAKE_SOURCE_DIR}/engine")
+target_link_libraries(larnivo_engine PUBLIC larnivo_shared)
+
+add_library(larnivo_title STATIC ${LARNIVO_TITLE_SOURCES})
+target_include_directories(larnivo_title PUBLIC "${CMAKE_SOURCE_DIR}/title")
+target_link_libraries(larnivo_title PUBLIC larnivo_engine)
+
+larnivo_layer_check(larnivo_shared shared ALLOWED shared FORBIDDEN engine title)
+larnivo_layer_check(larnivo_engine engine ALLOWED engine shared FORBIDDEN title)
+
+add_library(larnivo_core INTERFACE)
+target_include_directories(larnivo_core INTERFACE "${CMAKE_SOURCE_DIR}")
+target_link_libraries(larnivo_core INTERFACE larnivo_title)
+
+# The program entries, one per build.
+set(LARNIVO_DESKTOP_ENTRY "${CMAKE_SOURCE_DIR}/engine/main_desktop.cpp")
+set(LARNIVO_WEB_ENTRY "${CMAKE_SOURCE_DIR}/engine/main_web.cpp")

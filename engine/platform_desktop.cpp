@@ -1,0 +1,27 @@
+// What the desktop programs (Linux, macOS and Windows) do alike: a window the
+// player can resize, the title's own feedback time, no page over the
+// window, and the desktop's size as SDL reads it.
+#include <SDL.h>
+
+#include "platform.h"
+
+namespace larnivo {
+
+std::optional<std::pair<int, int>> desktop_size() {
+    skip_unreachable_video_drivers();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return std::nullopt;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return std::nullopt;
+    return std::make_pair(mode.w, mode.h);
+}
+
+Uint32 window_flags() { return SDL_WINDOW_RESIZABLE; }
+
+int feedback_frames(int wanted, int) { return wanted; }
+
+std::optional<CanvasMetrics> page_canvas_metrics() { return std::nullopt; }
+
+void attach_page(ChoiceGame&, const std::string&) {}
+
+}  // namespace larnivo
