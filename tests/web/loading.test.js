@@ -178,7 +178,7 @@ const ROW = 'mirdal_59_antonym,completed,2026-03-01T10:00:00,2026-03-01T10:05:00
 test('the menu is usable before the game runs: its records, its download and its layout', async () => {
   const { page, release } = await earlyMenu(`
     localStorage.setItem('${STORAGE_PREFIX}${facts.SESSION_FILE}',
-      'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\\r\\n${ROW}\\r\\n');
+      '${facts.CSV_HEADER}\\r\\n${ROW}\\r\\n');
   `);
   assert.equal(await page.locator('#records-note').textContent(), '저장된 기록: 1건');
   // The menu's text is drawn with the game's face, already here.

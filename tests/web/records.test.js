@@ -5,11 +5,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  openGame, parseCsv, readBoard, settle, storedRecords, useGamePage, waitForPayload,
+  facts, openGame, parseCsv, readBoard, settle, storedRecords, useGamePage, waitForPayload,
 } from './harness.js';
 
-const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'
-  + 'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
+// The session file's header record, as the game writes it.
+const HEADER = facts.CSV_HEADER + facts.CSV_LINE_END;
 
 let server;
 let browser;

@@ -16,8 +16,7 @@ const { DAMAGED_PREFIX, STORAGE_PREFIX } = await pageModule('session_store.js');
 const { OPEN_GAME_PREFIX } = await pageModule('open_game.js');
 const STORAGE_KEY = STORAGE_PREFIX + facts.SESSION_FILE;
 
-const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,'
-  + 'correct_actions,wrong_actions,hints_used,restarts,score';
+const HEADER = facts.CSV_HEADER;
 const ROW1 = 'mirdal_59_antonym,completed,2026-12-01T10:00:00,2026-12-01T10:20:00,1200,ko,0,118,2,0,0,118';
 const ROW2 = 'mirdal_59_antonym,stopped,2026-12-02T09:00:00,2026-12-02T09:01:05,65,ko,0,3,1,0,0,3';
 const TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/;
