@@ -38,6 +38,8 @@ screen_settled() {
   [ -n "$first" ] && [ "$first" = "$screen" ]
 }
 
+screen=""
+
 # Now, in milliseconds.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -54,3 +56,24 @@ bounce_wait_out() {
   [ "$left" -gt 0 ] && sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
   return 0
 }
+
+# colour_pixels WID "R,G,B" ...: how many pixels of window WID have one of
+# the colours.
+colour_pixels() {
+  local wid="$1" shot; shift
+  shot=$(mktemp --suffix=.png)
+  if import -window "$wid" "$shot" 2>/dev/null; then
+    local total=0 colour n
+    for colour in "$@"; do
+      n=$(convert "$shot" -precision 12 -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+        -format "%[fx:round(mean*w*h)]" info: 2>/dev/null) || n=""
+      [ -n "$n" ] || { rm -f "$shot"; return 1; }
+      total=$((total + n))
+    done
+    echo "$total"
+  fi
+  rm -f "$shot"
+}
+
+# dead PID: for poll, true once the process has ended.
+dead() { ! kill -0 "$1" 2>/dev/null; }
