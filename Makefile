@@ -63,9 +63,11 @@ test-window: build
 	tests/window/run $(BUILD)/larnivo
 
 # The steps the library builds share (scripts/lib/deps.sh), on a builder of
-# a few files: a few seconds.
+# a few files, and the waiting the real-window tests do (tests/support/poll.sh):
+# a few seconds.
 test-scripts:
 	tests/scripts/deps_test
+	tests/scripts/poll_test
 
 # The browser build in Debian's headless Chromium (about three minutes).
 test-web: web

@@ -9,10 +9,10 @@
 poll() {
   local limit="$1"; shift
   local deadline
-  deadline=$(( $(date +%s%N) + $(awk -v s="$limit" 'BEGIN { printf "%d", s * 1e9 }') ))
+  deadline=$(( $(date +%s%N) / 1000000 + $(awk -v s="$limit" 'BEGIN { printf "%.0f", s * 1000 }') ))
   while :; do
     "$@" && return 0
-    [ "$(date +%s%N)" -ge "$deadline" ] && { "$@"; return; }
+    [ "$(( $(date +%s%N) / 1000000 ))" -ge "$deadline" ] && { "$@"; return; }
     sleep 0.1
   done
 }
