@@ -16,6 +16,8 @@
 #                               exits as deps_reuse does when that one finished
 #   deps_begin                  a fresh work and staging folder
 #   deps_fetch SRC UPSTREAM     a copy of the source package in $deps_work/SRC
+#   deps_step COMMAND...        runs a long step (one a signal stops at once)
+#   deps_background COMMAND...  runs a step meanwhile (pid: last of deps_bg)
 #   deps_cmake NAME ARGS...     configures, builds and installs $deps_work/NAME
 #                               with the flags of deps_common=(...) and ARGS
 #                               (DEPS_CMAKE: the configure command, default cmake)
@@ -71,22 +73,41 @@ deps_lock() {
   deps_reuse
 }
 
-# deps_background COMMAND...: COMMAND runs meanwhile, in a process group of
-# its own (job control), which ends with the builder if the builder ends
-# first. Its pid is the last of deps_bg, to wait for.
-deps_background() {
-  set -m
+# deps_step COMMAND...: runs COMMAND and waits for it in a way a signal
+# interrupts, so that a stopped builder ends at once (bash runs a trap only
+# after the command in the foreground has ended, and a library's build may
+# take minutes).
+deps_step() {
   "$@" &
-  deps_bg+=("$!")
-  set +m
+  wait "$!"
 }
 
-deps_on_exit() {
-  local status=$? pid
-  for pid in "${deps_bg[@]}"; do
-    kill -TERM -- "-$pid" 2>/dev/null || true
+# deps_background COMMAND...: COMMAND runs meanwhile; its pid is the last of
+# deps_bg, to wait for. It ignores Ctrl-C, as the steps it starts do (bash
+# starts every background command so): the builder, which takes Ctrl-C,
+# ends them all, and finds them through this one.
+deps_background() {
+  ( trap '' INT; "$@" ) &
+  deps_bg+=("$!")
+}
+
+# Every process this builder started, and theirs, down the tree.
+deps_descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    deps_descendants "$child"
   done
-  # Nothing half-installed is kept; the work folder stays for its logs.
+}
+
+# On the way out, whatever the cause: every process of the build ends with
+# the builder, and nothing half-installed is kept (the work folder stays for
+# its logs).
+deps_on_exit() {
+  local status=$? pids
+  trap - EXIT INT TERM HUP
+  pids=$(deps_descendants "$$")
+  [ -z "$pids" ] || kill -TERM $pids 2>/dev/null || true
   [ -z "${deps_staging:-}" ] || rm -rf "$deps_staging"
   exit "$status"
 }
@@ -116,11 +137,11 @@ deps_cmake() {
   local name="$1"; shift
   local configure=(${DEPS_CMAKE:-cmake})
   deps_log "building $name"
-  "${configure[@]}" -S "$deps_work/$name" -B "$deps_work/build-$name" "${deps_common[@]}" "$@" \
+  deps_step "${configure[@]}" -S "$deps_work/$name" -B "$deps_work/build-$name" "${deps_common[@]}" "$@" \
     >"$deps_work/$name.configure.log" 2>&1 || { tail -n 40 "$deps_work/$name.configure.log" >&2; return 1; }
-  cmake --build "$deps_work/build-$name" -j "${JOBS:-$(nproc)}" >"$deps_work/$name.build.log" 2>&1 ||
+  deps_step cmake --build "$deps_work/build-$name" -j "${JOBS:-$(nproc)}" >"$deps_work/$name.build.log" 2>&1 ||
     { tail -n 40 "$deps_work/$name.build.log" >&2; return 1; }
-  cmake --install "$deps_work/build-$name" >>"$deps_work/$name.build.log" 2>&1 ||
+  deps_step cmake --install "$deps_work/build-$name" >>"$deps_work/$name.build.log" 2>&1 ||
     { tail -n 40 "$deps_work/$name.build.log" >&2; return 1; }
 }
 
