@@ -19,7 +19,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 FUZZ_SMOKE_SECONDS ?= 5
 
-.PHONY: all build play test test-unit test-asan test-window test-web web serve bench bench-web bench-records screenshots soak clean \
+.PHONY: all build play test test-unit test-asan test-window test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
 all: build
@@ -62,11 +62,18 @@ soak:
 test-window: build
 	tests/window/run $(BUILD)/larnivo
 
+# The steps the library builds share (scripts/lib/deps.sh), on a builder of
+# a few files, and the waiting the real-window tests do (tests/support/poll.sh):
+# a few seconds.
+test-scripts:
+	tests/scripts/deps_test
+	tests/scripts/poll_test
+
 # The browser build in Debian's headless Chromium (about three minutes).
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-web test-windows fuzz-smoke
+test: test-unit test-asan test-window test-scripts test-web test-windows fuzz-smoke
 
 # libFuzzer targets (fuzz/) built with Debian's clang. The game's SDL2_ttf
 # here is Debian's shared one: the fuzzed units are the project's own.
@@ -98,7 +105,8 @@ web:
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Sends the .br/.gz copies to browsers that take them, with the cache
-# headers of README's "On a web server".
+# headers of README's "On a web server" (scripts/static_server.mjs, which
+# the browser tests' server shares).
 serve: web
 	scripts/serve-web-site $(WEB_BUILD)/site $(WEB_PORT)
 

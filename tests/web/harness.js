@@ -1,14 +1,14 @@
 // Shared set-up of the browser tests: the built site served on 127.0.0.1 by
 // a small static server, Debian's Chromium driven by playwright-core, and
 // helpers that read the page as a player sees it.
-import { createServer } from 'node:http';
 import { after, before } from 'node:test';
-import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
+import { listen, siteHandler } from '../../scripts/static_server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const repoRoot = resolve(here, '..', '..');
@@ -20,19 +20,6 @@ export const CHROMIUM_FLAGS = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.ttf': 'font/ttf',
-  '.txt': 'text/plain; charset=utf-8',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json',
-};
 
 // The page's modules as the packaging leaves them unhashed beside the site
 // (LARNIVO_WEB_PAGE points elsewhere): the tests take the page's constants
@@ -56,61 +43,28 @@ export async function assetPath(name, root = siteDir) {
   return path;
 }
 
-// Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close,
-// setRoot, intercept }. `intercept(fn)` lets a test answer requests itself:
-// fn(path, body, req, res) returns true when it has answered. With
-// `encoded`, it serves as a web server should (README): the .br or .gz copy
-// beside a file when the browser takes it, hashed names cached for a year.
+// Serves `root` on 127.0.0.1 at a free port, through the server of `make
+// serve` (scripts/static_server.mjs). Resolves to { url, close, setRoot,
+// intercept }. `setRoot(dir)` serves another folder from the next request
+// on; `intercept(fn)` lets a test answer requests itself: fn(path, body, req,
+// res) returns true when it has answered. Files are sent as they are and
+// never stored, unless `encoded`: then as a web server should (README), the
+// .br or .gz copy beside a file when the browser takes it, hashed names
+// cached for a year.
 export async function serve(root = siteDir, { encoded = false } = {}) {
   let base = resolve(root);
   let hook = null;
-  const server = createServer(async (req, res) => {
-    try {
-      let path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-      if (path.endsWith('/')) path += 'index.html';
-      const file = normalize(join(base, path));
-      if (file !== base && !file.startsWith(base + sep)) throw new Error('outside the site');
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
-      let body = await readFile(file);
-      if (hook && hook(path, body, req, res)) return;
-      const headers = {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      };
-      if (encoded) {
-        const accepts = String(req.headers['accept-encoding'] || '');
-        for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-          if (!accepts.includes(coding)) continue;
-          const copy = await readFile(file + ext).catch(() => null);
-          if (copy) {
-            body = copy;
-            headers['Content-Encoding'] = coding;
-            headers.Vary = 'Accept-Encoding';
-            break;
-          }
-        }
-        headers['Cache-Control'] = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/.test(file)
-          ? 'public, max-age=31536000, immutable' : 'no-cache';
-      }
-      headers['Content-Length'] = body.length;
-      res.writeHead(200, headers);
-      res.end(body);
-    } catch {
-      if (res.headersSent) return;
-      res.writeHead(404, { 'Content-Type': 'text/plain' });
-      res.end('not found');
-    }
+  const handler = siteHandler({
+    root: () => base,
+    encoded,
+    answer: (path, body, req, res) => Boolean(hook && hook(path, body, req, res)),
   });
-  await new Promise((ok, fail) => {
-    server.once('error', fail);
-    server.listen(0, '127.0.0.1', ok);
-  });
-  const { port } = server.address();
+  const { url, close } = await listen(handler);
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url,
     setRoot: (dir) => { base = resolve(dir); },
     intercept: (fn) => { hook = fn; },
-    close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
+    close,
   };
 }
 
