@@ -137,9 +137,9 @@ windows-zip: windows
 
 # The unit tests built for Windows and run once under Wine, then the program
 # unpacked from the zip, in a window under Wine and Xvfb (tests/windows/run).
-test-windows: windows-zip
+test-windows: windows-zip build
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo_tests
-	tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
+	LARNIVO_PAGE_FACTS=$(BUILD)/page_facts.json tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
 
 # Time of test-windows from fresh caches and with them kept (bench/windows/run).
 bench-windows:
