@@ -21,6 +21,9 @@
 #   deps_cmake NAME ARGS...     configures, builds and installs $deps_work/NAME
 #                               with the flags of deps_common=(...) and ARGS
 #                               (DEPS_CMAKE: the configure command, default cmake)
+#   deps_build_freetype SRC     FreeType from $deps_work/SRC, with only what
+#                               opening a face needs (its ftmodule.h is the
+#                               builder's own)
 #   deps_finish                 records the versions and key, points the
 #                               installed files at the prefix, renames the
 #                               staging folder into place, prints the prefix
@@ -143,6 +146,14 @@ deps_cmake() {
     { tail -n 40 "$deps_work/$name.build.log" >&2; return 1; }
   deps_step cmake --install "$deps_work/build-$name" >>"$deps_work/$name.build.log" 2>&1 ||
     { tail -n 40 "$deps_work/$name.build.log" >&2; return 1; }
+}
+
+# FreeType without outside compression, PNG or shaping libraries: a face file
+# of ours needs none of them, and none exists for every toolchain here.
+deps_build_freetype() {
+  deps_cmake "$1" \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
 deps_fail() {
