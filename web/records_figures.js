@@ -4,15 +4,13 @@
 // screen (shared/records_model.cpp): weeks run from Monday, local time, a
 // percent rounds half up, minutes round to the nearest.
 
+import { fillText } from './texts.js';
+
+// The page's one way of filling "{name}" into a text, offered to the view.
+export { fillText };
+
 export const MAX_BARS = 30;
 const DAY_MS = 86400000;
-
-// `pattern` with every "{name}" replaced by its value in `values`; any other
-// text, an unknown name included, stays. Values are not read again.
-export function fillText(pattern, values) {
-  return String(pattern).replace(/\{([a-z_]+)\}/g,
-    (whole, name) => (Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole));
-}
 
 // `texts` that throw on a key they lack, instead of showing "undefined": a
 // missing text is a mistake of the page, found on first use.
