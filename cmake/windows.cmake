@@ -15,12 +15,12 @@
 # Options:
 #   LARNIVO_WIN_PREFIX        SDL2 and FreeType from scripts/build-win-deps
 #   LARNIVO_SDL2_TTF_SOURCE   SDL2_ttf's unpacked source (scripts/fetch-source)
-#   LARNIVO_VERSION           the version written into the program
+#   (the version written into the program is the project's, CMakeLists.txt)
 #   LARNIVO_TEST_SOURCE_DIR   the source folder as the test program sees it
 #                             (default ".": the folder it runs in, which holds
 #                             a copy of tests/fixtures)
 
-set(LARNIVO_VERSION "1.0.0" CACHE STRING "Version written into the Windows program")
+set(LARNIVO_VERSION "${PROJECT_VERSION}")
 set(LARNIVO_SDL2_TTF_SOURCE "" CACHE PATH "SDL2_ttf's unpacked source (scripts/fetch-source)")
 
 # --- the libraries of the prefix ---------------------------------------------
