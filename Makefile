@@ -19,6 +19,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 FUZZ_SMOKE_SECONDS ?= 5
 
+# The version, from the one place it is set (CMakeLists.txt's project()).
+VERSION := $(shell awk '/^project.larnivo VERSION / {print $$3}' CMakeLists.txt)
+DEB ?= larnivo_$(VERSION)_amd64.deb
+
+.PHONY: deb test-packages
 .PHONY: all build play test test-unit test-asan test-window test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
@@ -73,7 +78,17 @@ test-scripts:
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-scripts test-web test-windows fuzz-smoke
+test: test-unit test-asan test-window test-scripts test-web test-windows test-packages fuzz-smoke
+
+# The Debian package of the desktop program (scripts/package-deb).
+deb: build
+	scripts/install-deps packages
+	scripts/package-deb $(BUILD) $(VERSION) $(DEB)
+
+# The packages checked by Debian's checkers, then installed, played and
+# removed as a user would (tests/packages/).
+test-packages: deb
+	tests/packages/deb_test $(DEB) $(BUILD)
 
 # libFuzzer targets (fuzz/) built with Debian's clang. The game's SDL2_ttf
 # here is Debian's shared one: the fuzzed units are the project's own.

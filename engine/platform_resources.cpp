@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "font_lookup.h"
+#include "install_location.h"
 #include "platform.h"
 #include "resources.h"
 
@@ -204,16 +205,21 @@ std::string program_directory() {
     return dir;
 }
 
-std::string get_resource_path(const std::string& relative_path) {
-    return font_lookup::join_path(program_directory(), relative_path);
+std::string resource_directory() {
+    const std::string dir = program_directory();
+    return program_is_installed() ? installed_assets_dir(dir) : dir;
 }
 
-std::optional<std::string> get_font_path() { return font_lookup::find_font_file(program_directory()); }
+std::string get_resource_path(const std::string& relative_path) {
+    return font_lookup::join_path(resource_directory(), relative_path);
+}
+
+std::optional<std::string> get_font_path() { return font_lookup::find_font_file(resource_directory()); }
 
 std::string get_font_name() { return system_font_family(); }
 
 std::unique_ptr<Font> load_ui_font(int size) {
-    return font_lookup::load_font_from(program_directory(), get_font_name(), size);
+    return font_lookup::load_font_from(resource_directory(), get_font_name(), size);
 }
 
 }  // namespace larnivo

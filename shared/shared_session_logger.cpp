@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "durable_append.h"
+#include "install_location.h"
 #include "session_row.h"
 
 namespace larnivo {
@@ -33,13 +34,25 @@ std::string default_log_dir() {
     return from_path(dir.lexically_normal());
 }
 
+// An installed program keeps its rows in the per-user data folder from the
+// start (its own folder is the system's); any other in "session_logs"
+// beside the program, with the per-user folder as fallback.
+std::string first_log_dir(const std::string& game_key) {
+    if (program_is_installed()) {
+        std::string error;
+        const std::string dir = per_user_data_dir("Larnivo", game_key, error);
+        if (!dir.empty()) return dir;
+    }
+    return default_log_dir();
+}
+
 std::size_t slot(SessionCounter counter) { return static_cast<std::size_t>(counter); }
 
 }  // namespace
 
 SessionLogger::SessionLogger(std::string game_key, std::string log_dir, std::string fallback_dir, LocalClock clock)
     : game_key_(std::move(game_key)),
-      log_dir_(log_dir.empty() ? default_log_dir() : std::move(log_dir)),
+      log_dir_(log_dir.empty() ? first_log_dir(game_key_) : std::move(log_dir)),
       fallback_dir_(std::move(fallback_dir)),
       clock_(clock ? std::move(clock) : LocalClock(local_now)) {}
 

@@ -24,7 +24,8 @@ constexpr std::size_t kSessionCounterCount = 6;
 
 class SessionLogger {
 public:
-    // log_dir empty: "session_logs" beside the program's own files.
+    // log_dir empty: "session_logs" beside the program's own files, or for
+    // an installed program (install_location.h) the per-user data directory.
     // fallback_dir empty: the per-user data directory that SDL provides.
     explicit SessionLogger(std::string game_key, std::string log_dir = "", std::string fallback_dir = "",
                            LocalClock clock = local_now);
