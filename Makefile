@@ -22,8 +22,9 @@ FUZZ_SMOKE_SECONDS ?= 5
 # The version, from the one place it is set (CMakeLists.txt's project()).
 VERSION := $(shell awk '/^project.larnivo VERSION / {print $$3}' CMakeLists.txt)
 DEB ?= larnivo_$(VERSION)_amd64.deb
+MSI ?= larnivo-$(VERSION)-x64.msi
 
-.PHONY: deb test-packages
+.PHONY: deb msi test-packages
 .PHONY: all build play test test-unit test-asan test-window test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
@@ -150,11 +151,17 @@ windows: windows-configure
 windows-zip: windows
 	scripts/package-windows $(WIN_BUILD) $(WIN_ZIP)
 
+# The Windows installer (scripts/package-msi, Debian's wixl): for every user
+# under Program Files, with a Start-menu shortcut.
+msi: windows
+	scripts/package-msi $(WIN_BUILD) $(VERSION) $(MSI)
+
 # The unit tests built for Windows and run once under Wine, then the program
-# unpacked from the zip, in a window under Wine and Xvfb (tests/windows/run).
-test-windows: windows-zip build
+# unpacked from the zip, in a window under Wine and Xvfb, then the installer
+# installed, played, upgraded and removed (tests/windows/run).
+test-windows: windows-zip msi build
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target larnivo_tests
-	LARNIVO_PAGE_FACTS=$(BUILD)/page_facts.json tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
+	LARNIVO_PAGE_FACTS=$(BUILD)/page_facts.json LARNIVO_MSI=$(MSI) tests/windows/run $(WIN_BUILD) $(WIN_ZIP)
 
 # Time of test-windows from fresh caches and with them kept (bench/windows/run).
 bench-windows:

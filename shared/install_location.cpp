@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <filesystem>
 
 namespace larnivo {
 
@@ -25,10 +24,13 @@ bool is_inside_folder(const std::string& dir, const std::string& folder) {
     return !f.empty() && d.size() > f.size() && d.compare(0, f.size(), f) == 0 && d[f.size()] == '\\';
 }
 
+// A Linux path, so '/' separates on every build (the tests run it on Windows too).
 std::string installed_data_dir(const std::string& program_dir) {
-    std::filesystem::path dir = std::filesystem::u8path(program_dir);
-    if (!dir.has_filename()) dir = dir.parent_path();  // "/usr/games/" -> "/usr/games"
-    return (dir.parent_path() / "share" / "larnivo" / "").u8string();
+    std::string dir = program_dir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();  // "/usr/games/" -> "/usr/games"
+    const std::size_t slash = dir.rfind('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : dir.substr(0, slash);
+    return prefix + "/share/larnivo/";
 }
 
 bool program_is_installed() {
