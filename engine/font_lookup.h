@@ -1,6 +1,6 @@
 // The steps of the font lookup behind load_ui_font, each taking its inputs
 // explicitly, so that the chain can be exercised on any directory and any
-// family name. load_ui_font(size) is load_font_from(program_directory(),
+// family name. load_ui_font(size) is load_font_from(resource_directory(),
 // get_font_name(), size).
 #pragma once
 
