@@ -7,6 +7,9 @@
 # the module's toolchain and run by Node.js.
 add_executable(larnivo_page_facts tools/page_facts.cpp)
 target_link_libraries(larnivo_page_facts PRIVATE larnivo_core)
+# The program's one version number (project() in CMakeLists.txt), which the
+# site's service worker names its version after.
+target_compile_definitions(larnivo_page_facts PRIVATE LARNIVO_VERSION="${PROJECT_VERSION}")
 set_target_properties(larnivo_page_facts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 set(LARNIVO_PAGE_FACTS "${CMAKE_BINARY_DIR}/page_facts.json")
 if(EMSCRIPTEN)

@@ -41,8 +41,9 @@ What it does:
   - writes the raw sizes of the module, the wasm and the face into the
     page's script tag, for its progress bar (a compressed response does not
     say how many bytes it unpacks to);
-  - fills the service worker's version and list of files: one cache per
-    version, so a new version replaces the old one as a whole;
+  - fills the service worker's version (the program's version number and a
+    hash of every file) and list of files: one cache per version, so a new
+    version replaces the old one as a whole;
   - writes gzip (-9) and brotli (-q 11, Debian's brotli) copies beside every
     compressible file of 1 KiB or more, kept only when smaller.
 """
@@ -385,7 +386,13 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
             version.update(path.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     sw = os.path.join(stage, "sw.js")
     text = read_text(sw)
-    text, n1 = re.subn(r"const VERSION = '[^']*';", f"const VERSION = '{version.hexdigest()[:16]}';", text, count=1)
+    # The program's version number, then the hash: a new build of the same
+    # version with other files is still a new cache.
+    release = facts.get("version")
+    if not isinstance(release, str) or not re.fullmatch(r"[0-9A-Za-z.+~-]+", release):
+        raise PackagingError("the facts name no version of the program")
+    worker_version = f"{release}-{version.hexdigest()[:16]}"
+    text, n1 = re.subn(r"const VERSION = '[^']*';", f"const VERSION = '{worker_version}';", text, count=1)
     text, n2 = re.subn(r"const FILES = \[[^\]]*\];", lambda m: "const FILES = " + json.dumps(["./"] + precached) + ";",
                        text, count=1)
     if n1 != 1 or n2 != 1:
@@ -400,7 +407,7 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
 
     replace_dir(page_stage, page_copy)
     replace_dir(stage, site)
-    return len(final), version.hexdigest()[:16]
+    return len(final), worker_version
 
 
 def main(argv):

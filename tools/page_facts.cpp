@@ -1,5 +1,5 @@
 // Writes, as one JSON object on standard output, the facts that the browser
-// page shares with the game: the session file's key, name, columns and line
+// page shares with the game: the program's version, the session file's key, name, columns and line
 // end, the language, the press-bounce time, the screen size, the palette and
 // every text the page shows (the game's table and the page's own). The build
 // runs it and the site's packaging turns its output into the page's facts
@@ -43,6 +43,7 @@ int main() {
         out += ": ";
         out += json;
     };
+    member("version", json_quote(LARNIVO_VERSION));
     member("session_key", json_quote(settings.session_name));
     member("session_file", json_quote(session_file_name(settings.session_name)));
     std::string columns = "[";

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import package_web_site as pkg  # noqa: E402
 
 FACTS = {
-    "session_key": "g_1", "session_file": "g_1_sessions.csv", "csv_columns": ["game", "status"],
+    "version": "1.2.3", "session_key": "g_1", "session_file": "g_1_sessions.csv", "csv_columns": ["game", "status"],
     "csv_header": "game,status", "csv_line_end": "\r\n", "language": "ko", "bounce_ms": 700,
     "screen_width": 1440, "screen_height": 900, "palette": {"white": "#ffffff", "dark_gray": "#6a6e80"},
     "texts": {"page_title": "제목 <b>", "page_hint": "'따옴표' & \"큰따옴표\"", "page_empty": "기록 없음"},
@@ -125,7 +125,9 @@ class Package(unittest.TestCase):
         self.assertEqual(manifest["name"], "제목 <b>")
         self.assertEqual(manifest["icons"][0]["src"], "icons/" + self.hashed_icons()["icons/icon.svg"])
         self.assertIn("--dark-gray: #6a6e80;", self.read(self.site, hashed["facts.css"]))
-        files = json.loads(re.search(r"const FILES = (\[.*\]);", self.read(self.site, "sw.js")).group(1))
+        worker = self.read(self.site, "sw.js")
+        self.assertRegex(worker, r"const VERSION = '1\.2\.3-[0-9a-f]{16}';")
+        files = json.loads(re.search(r"const FILES = (\[.*\]);", worker).group(1))
         # Every file but the worker itself and the compressed copies, which
         # a server sends in place of their originals.
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
