@@ -77,3 +77,13 @@ colour_pixels() {
 
 # dead PID: for poll, true once the process has ended.
 dead() { ! kill -0 "$1" 2>/dev/null; }
+
+# stop_program PID: ends a program this shell started the way closing it
+# does (SIGTERM, which SDL turns into a quit event), waits until it has
+# ended, and leaves its exit status in $status.
+stop_program() {
+  kill -TERM "$1" 2>/dev/null
+  poll 15 dead "$1"
+  wait "$1"
+  status=$?
+}
