@@ -16,6 +16,7 @@
 
 #include "engine/scripted_play.h"
 #include "shared/session_row.h"
+#include "shared/utf8.h"
 #include "support/portable.h"
 #include "titles/proverb/constants.h"
 #include "titles/proverb/game.h"
@@ -90,12 +91,22 @@ TEST(ProverbLevels, PlanTakesOtherKindsFirstThenTheAnswersOwnKind) {
     }
 }
 
-TEST(ProverbLevels, TheBoardShowsTheBlankWithNoBreakSpaces) {
-    const std::string shown = proverb::shown_prompt("개구리 ( ? ) 적 생각 못 한다");
-    EXPECT_EQ(shown, "개구리 (\xC2\xA0?\xC2\xA0) 적 생각 못 한다");
-    // Broken at its spaces, the mark stays whole.
-    EXPECT_EQ(shown.find("( "), std::string::npos);
-    EXPECT_EQ(shown.find(" )"), std::string::npos);
+TEST(ProverbLevels, TheBoardShowsTheBlankAsOneMarkWithoutWhiteSpace) {
+    EXPECT_EQ(proverb::shown_prompt("개구리 ( ? ) 적 생각 못 한다"), "개구리 (？) 적 생각 못 한다");
+    // The play screen breaks a prompt into lines at Unicode white space
+    // (wrap_text); the mark holds none, so it always stays on one line.
+    const std::string mark(proverb::BLANK_SHOWN);
+    for (std::size_t i = 0; i < mark.size();) {
+        const larnivo::Utf8Step step = larnivo::decode_utf8(mark, i);
+        EXPECT_TRUE(step.well_formed);
+        EXPECT_FALSE(larnivo::is_unicode_white_space(step.code_point)) << "white space at byte " << i;
+        i += step.length;
+    }
+    for (const proverb::ProverbItem& item : proverb::proverb_items()) {
+        const std::string shown = proverb::shown_prompt(item.proverb);
+        EXPECT_EQ(shown.find(proverb::BLANK_IN_TABLE), std::string::npos) << item.line;
+        EXPECT_NE(shown.find(mark), std::string::npos) << item.line;
+    }
 }
 
 // Every row of the table, built into questions under many seeds.

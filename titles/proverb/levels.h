@@ -16,11 +16,14 @@
 
 namespace larnivo::proverb {
 
-// The blank as the table writes it (once in every proverb), and as the board
-// shows it: the same mark with no-break spaces, so that a prompt broken into
-// two lines at a space never splits the mark.
+// The blank as the table writes it (once in every proverb), easy to type, and
+// as the board shows it: the full-width question mark looks as wide as
+// " ? " but is no white space, so a prompt broken into lines at white space
+// (wrap_text, and the page's text) never splits the mark. Every face the
+// program uses has the glyph; the page's cut face keeps it because it is
+// written here as itself.
 inline constexpr std::string_view BLANK_IN_TABLE = "( ? )";
-inline constexpr std::string_view BLANK_SHOWN = "(\xC2\xA0?\xC2\xA0)";
+inline constexpr std::string_view BLANK_SHOWN = "(？)";
 
 // One row of the table. Nothing at run time checks meaning, so a wrong
 // answer must never complete the saying too; the tests check what can be
