@@ -2,6 +2,7 @@
 // row, each failure naming the row's line in titles/proverb/proverbs.tsv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
