@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/scripted_play.h"
-#include "engine/title_entry.h"
 #include "support/portable.h"
 #include "support/temp_dir.h"
 #include "titles/synonym/game.h"
@@ -291,26 +290,17 @@ TEST(SynonymGame, ItsOwnSessionKey) {
     EXPECT_EQ(Game::title_settings().option_columns, 2);
 }
 
-namespace larnivo::synonym {
-TitleProgram title_program();
-}
-
-// The title's program plays a whole game, questions from the table, and
-// records it in the title's own session file.
+// The title's game plays a whole game, questions from the table, and records
+// it in the title's own session file.
 TEST(SynonymGame, AWholeGameIsRecordedInTheTitlesOwnFile) {
-    const larnivo::TitleProgram program = title_program();
-    EXPECT_EQ(program.page_bundle, "mirdal_60");
-    ASSERT_TRUE(program.make_game);
     const std::filesystem::path dir = testing_support::make_temp_dir("synonym-game");
     {
         larnivo::EngineOptions options;
         options.open_window = false;
         options.log_dir = dir.string();
         options.ms_clock = larnivo::scripted_play::patient_clock();
-        const std::unique_ptr<larnivo::ChoiceGame> game = program.make_game(options);
-        ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->settings().session_name, "mirdal_60_synonym");
-        larnivo::scripted_play::play_game(*game, 5);
+        Game game(title_constants_for(1440, 900), options);
+        larnivo::scripted_play::play_game(game, 5);
     }
     const std::filesystem::path file = dir / "mirdal_60_synonym_sessions.csv";
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -322,3 +312,48 @@ TEST(SynonymGame, AWholeGameIsRecordedInTheTitlesOwnFile) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+
+#if __has_include("engine/title_list.h")
+#include "engine/title_list.h"
+namespace larnivo::synonym {
+larnivo::TitleDescriptor title_descriptor();
+}
+
+TEST(SynonymGame, TheTitleDescribesItselfForTheList) {
+    const larnivo::TitleDescriptor d = title_descriptor();
+    EXPECT_EQ(d.id, "synonym");
+    EXPECT_EQ(d.name, "비슷한말 찾기");
+    EXPECT_EQ(d.line, "낱말과 뜻이 비슷한 말을 고릅니다.");
+    EXPECT_EQ(d.page_bundle, "mirdal_60");
+    EXPECT_EQ(d.texts.size(), TRANSLATIONS.size());
+    EXPECT_EQ(d.page_texts.size(), PAGE_TEXTS.size());
+    ASSERT_TRUE(d.make_parts);
+    const larnivo::TitleParts parts = d.make_parts();
+    EXPECT_EQ(parts.settings.session_name, "mirdal_60_synonym");
+    ASSERT_NE(parts.levels, nullptr);
+    parts.levels->start_level(12);
+    ASSERT_NE(parts.levels->get_current_trial(), nullptr);
+    EXPECT_EQ(parts.texts->get_title(), "비슷한말 찾기");
+}
+#else
+#include "engine/title_entry.h"
+namespace larnivo::synonym {
+larnivo::TitleProgram title_program();
+}
+
+TEST(SynonymGame, TheTitlesProgramMakesItsGame) {
+    const larnivo::TitleProgram program = title_program();
+    EXPECT_EQ(program.page_bundle, "mirdal_60");
+    EXPECT_EQ(program.fps, FPS);
+    ASSERT_TRUE(program.make_game);
+    const std::filesystem::path dir = testing_support::make_temp_dir("synonym-entry");
+    larnivo::EngineOptions options;
+    options.open_window = false;
+    options.log_dir = dir.string();
+    const std::unique_ptr<larnivo::ChoiceGame> game = program.make_game(options);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->settings().session_name, "mirdal_60_synonym");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+#endif
