@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/layout.h"
+#include "engine/play_screen.h"
 #include "engine/scripted_play.h"
+#include "engine/ui.h"
 #include "support/portable.h"
 #include "support/temp_dir.h"
 #include "titles/synonym/game.h"
@@ -309,6 +312,34 @@ TEST(SynonymGame, AWholeGameIsRecordedInTheTitlesOwnFile) {
     const std::size_t answers = static_cast<std::size_t>(TOTAL_LEVELS * TRIALS_PER_LEVEL);
     // correct_actions and wrong_actions, side by side in the row.
     EXPECT_NE(text.find("," + std::to_string(answers - 5) + ",5,"), std::string::npos) << text;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// On the smallest window every word's question is drawn at the full medium
+// size, and every word an answer button shows fits within it, so no question
+// is read in smaller letters than another.
+TEST(SynonymGame, EveryQuestionAndAnswerFitsTheSmallestWindow) {
+    const std::filesystem::path dir = testing_support::make_temp_dir("synonym-fit");
+    larnivo::EngineOptions options;
+    options.open_window = false;
+    options.log_dir = dir.string();
+    const larnivo::TitleConstants constants = title_constants_for(1100, 740);
+    Game game(constants, options);
+    const larnivo::PlayLayout layout = larnivo::layout_play(OPTION_COUNT, constants, Game::title_settings());
+    larnivo::PlayScreen& play = game.ui_renderer().play_screen();
+    const larnivo::Font& font = *game.ui_renderer().font_medium;
+    int narrowest = layout.options.front().width;
+    for (const larnivo::Rect& button : layout.options) narrowest = std::min(narrowest, button.width);
+    for (const Item& item : items()) {
+        EXPECT_EQ(play.fitted_size(layout.prompt, make_prompt(item.prompt)), constants.font_size_medium)
+            << "items.tsv line " << item.line;
+        std::vector<std::string> words = item.same_field;
+        words.insert(words.end(), item.other_field.begin(), item.other_field.end());
+        words.push_back(item.answer);
+        for (const std::string& word : words)
+            EXPECT_LE(font.measure(word), narrowest - 40) << "items.tsv line " << item.line << ": " << word;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
