@@ -26,6 +26,8 @@ public:
     // The size the prompt is drawn at in its box.
     int fitted_size(const Rect& box, const std::string& text);
     Font& sized_font(int size);
+    // Another title's constants of the same screen size and type scale.
+    void set_constants(const TitleConstants& constants) { constants_ = constants; }
 
     // The board, then the prompt (when `with_texts`), the buttons (with their
     // labels when `with_texts`) and the focus ring.
