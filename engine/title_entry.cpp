@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -31,22 +30,26 @@ std::string device_settings_path(const TitleList& titles, const EngineOptions& o
 std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineOptions options) {
     if (titles.titles.empty()) throw std::runtime_error("the program lists no title");
     if (options.log_dir.empty()) options.log_dir = first_log_dir(titles, options);
-    auto settings = std::make_shared<DeviceSettings>(std::filesystem::u8path(device_settings_path(titles, options)));
-    const std::optional<std::string> remembered = settings->get("title");
+    const std::filesystem::path settings_file = std::filesystem::u8path(device_settings_path(titles, options));
+    const std::optional<std::string> remembered = DeviceSettings(settings_file).get("title");
     const int index = remembered ? std::max(0, titles.index_of(*remembered)) : 0;
 
     TitleParts parts = titles.titles[static_cast<std::size_t>(index)].make_parts();
     auto game = std::make_unique<ChoiceGame>(parts.settings, parts.constants, std::move(parts.levels),
                                              std::move(parts.texts), std::move(options));
     game->set_titles(titles, index);
-    game->set_title_memory([settings](const std::string& id) {
+    game->set_title_memory([settings_file](const std::string& id) {
         std::error_code ec;
-        std::filesystem::create_directories(settings->file().parent_path(), ec);
+        std::filesystem::create_directories(settings_file.parent_path(), ec);
+        // Read afresh: other choices (reading aloud) may have been written
+        // since the start, and the file is replaced whole.
+        DeviceSettings settings(settings_file);
+        if (settings.get("title") == id) return;
         // The choice holds for this run either way; only the next start
         // would begin with the first title again.
-        if (!settings->set("title", id))
+        if (!settings.set("title", id))
             std::fprintf(stderr, "Larnivo: could not remember the chosen game in %s\n",
-                         settings->file().u8string().c_str());
+                         settings_file.u8string().c_str());
     });
     return game;
 }

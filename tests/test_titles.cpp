@@ -99,6 +99,7 @@ TEST(Titles, ChoosingByArrowsAndReturnSwitchesTheMenusTitle) {
     EXPECT_EQ(t.game->texts().get_title(), kTestTitleHeading);
     EXPECT_EQ(t.game->texts().get_subtitle(), kTestTitleSubtitle);
     EXPECT_EQ(t.game->settings().session_name, kTestTitleKey);
+    EXPECT_EQ(t.game->session_log().log_path(), t.csv(kTestTitleKey).string()) << "the page's session path";
     EXPECT_EQ(t.remembered(), kTestTitleId);
     // Back to the first: the arrow stops at the last card, Up reaches the first.
     ASSERT_TRUE(t.key(InputKind::TitlesKey));
@@ -111,6 +112,16 @@ TEST(Titles, ChoosingByArrowsAndReturnSwitchesTheMenusTitle) {
     EXPECT_EQ(t.game->title_id(), "antonym");
     EXPECT_EQ(t.game->texts().get_title(), GAME_TITLE);
     EXPECT_EQ(t.remembered(), "antonym");
+}
+
+TEST(Titles, RememberingAChoiceKeepsTheOtherChoicesOfTheDevice) {
+    TitledGame t;
+    // Written by another part of the program after this game started.
+    ASSERT_TRUE(DeviceSettings(t.dir / DEVICE_SETTINGS_FILE).set("speech", "on"));
+    t.choose_by_keys(1);
+    const DeviceSettings after(t.dir / DEVICE_SETTINGS_FILE);
+    EXPECT_EQ(after.get("title").value_or(""), kTestTitleId);
+    EXPECT_EQ(after.get("speech").value_or(""), "on");
 }
 
 TEST(Titles, EscapeLeavesTheChooserAndTheTitleAsTheyWere) {
