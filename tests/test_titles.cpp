@@ -120,8 +120,9 @@ TEST(Titles, RememberingAChoiceKeepsTheOtherChoicesOfTheDevice) {
     ASSERT_TRUE(DeviceSettings(t.dir / DEVICE_SETTINGS_FILE).set("speech", "on"));
     t.choose_by_keys(1);
     const DeviceSettings after(t.dir / DEVICE_SETTINGS_FILE);
-    EXPECT_EQ(after.get("title").value_or(""), kTestTitleId);
-    EXPECT_EQ(after.get("speech").value_or(""), "on");
+    const std::string text = read_file(t.dir / DEVICE_SETTINGS_FILE);
+    EXPECT_EQ(after.get("title").value_or(""), kTestTitleId) << text;
+    EXPECT_EQ(after.get("speech").value_or(""), "on") << text;
 }
 
 TEST(Titles, EscapeLeavesTheChooserAndTheTitleAsTheyWere) {
