@@ -126,13 +126,6 @@ if(LARNIVO_TESTS)
   add_dependencies(larnivo_tests larnivo)
   larnivo_embed_text(larnivo_tests tests/fixtures/tsv/sample.tsv tsv_sample.h TSV_SAMPLE)
 
-  # The program with a title of the tests' own making beside the antonym,
-  # for the chooser's test under Wine (tests/windows/run).
-  add_executable(larnivo_two_titles WIN32 ${LARNIVO_DESKTOP_ENTRY} "${CMAKE_SOURCE_DIR}/tests/window/two_titles.cpp")
-  target_include_directories(larnivo_two_titles PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(larnivo_two_titles PRIVATE SDL2::SDL2main larnivo_title_antonym)
-  larnivo_win_static(larnivo_two_titles)
-  add_dependencies(larnivo_tests larnivo_two_titles)
   if(EXISTS "${CMAKE_SOURCE_DIR}/tests/fixtures")
     add_custom_command(TARGET larnivo_tests POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/tests/fixtures"

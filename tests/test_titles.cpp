@@ -166,7 +166,7 @@ TEST(Titles, TheRecordsScreenReadsTheCurrentTitlesFile) {
     t.choose_by_keys(1);
     ASSERT_TRUE(t.key(InputKind::KeyPress));
     scripted_play::answer(*t.game, true);
-    ASSERT_TRUE(t.key(InputKind::Escape));  // a stopped row in the synonym file
+    ASSERT_TRUE(t.key(InputKind::Escape));  // a stopped row in the tests' title's file
     ASSERT_TRUE(t.key(InputKind::RecordsKey));
     EXPECT_EQ(t.game->fields().records.sessions, 1);
     ASSERT_TRUE(t.key(InputKind::Escape));
@@ -183,8 +183,8 @@ TEST(Titles, TheRememberedTitleIsTheFirstOneShown) {
     const std::vector<Case> cases = {
         {"-", "antonym"},
         {"title=antonym\n", "antonym"},
-        {"title=synonym\n", kTestTitleId},
-        {"speech=on\ntitle=synonym\n", kTestTitleId},
+        {"title=tests_title\n", kTestTitleId},
+        {"speech=on\ntitle=tests_title\n", kTestTitleId},
         {"title=nothing_listed\n", "antonym"},
         {"title=\n", "antonym"},
         {"garbage without an equals sign\n", "antonym"},
@@ -226,7 +226,8 @@ TEST(Titles, SharedTextsFillWhatATitleLacksAndATitlesOwnWins) {
 }
 
 TEST(Titles, EveryListedTitleHasAnIdANameALineAndItsOwnSessionKey) {
-    const TitleList list = titles_with_test_title();
+    TitleList list = title_program().titles;
+    list.titles.push_back(test_title());
     std::vector<std::string> keys;
     for (const TitleDescriptor& t : list.titles) {
         EXPECT_FALSE(t.id.empty());
@@ -339,7 +340,7 @@ TEST_P(TitlesScreen, TheMenuAfterASwitchIsTheMenuOfARunStartedWithThatTitle) {
     EXPECT_FALSE(same_pixels(before.get(), after.get()));
 
     const std::filesystem::path dir = make_temp_dir("started");
-    std::ofstream(dir / DEVICE_SETTINGS_FILE, std::ios::binary) << "title=synonym\n";
+    std::ofstream(dir / DEVICE_SETTINGS_FILE, std::ios::binary) << "title=tests_title\n";
     TitledGame started(size, dir);
     ASSERT_EQ(started.game->title_id(), kTestTitleId);
     const SurfacePtr fresh = started.frame();

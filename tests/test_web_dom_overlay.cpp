@@ -72,7 +72,7 @@ struct OverlaidGame : HeadlessGame {
         : HeadlessGame({1440, 900}, std::move(levels), nullptr, [] { return kGameStart; }) {
         auto fake = std::make_unique<FakePage>();
         page = fake.get();
-        game->set_titles(titles_with_test_title(), 0);
+        game->set_titles(title_program().titles, 0);
         overlay = &install_web_dom_overlay(*game, "mirdal_59", std::move(fake));
     }
     // One frame as the browser loop runs it: events, update, draw.
@@ -563,7 +563,7 @@ TEST(WebPageActions, EveryActionInEveryState) {
     const std::vector<std::string> actions = {"start",   "next",      "menu",     "restart",  " start",
                                               "MENU",    "Next",      "choose:1", "choose:",  "choose:x",
                                               "choose:-1", "choose:100", "choose:4",
-                                              "title:synonym", "title:antonym", "title:nothing", "title:",
+                                              "title:synonym", "title:proverb", "title:antonym", "title:nothing", "title:",
                                               "title:Synonym", "TITLE:synonym", "title:synonym ", "title:syn/onym"};
     for (const auto& action : actions) {
         for (const auto& from : states) {
@@ -587,7 +587,8 @@ TEST(WebPageActions, EveryActionInEveryState) {
                 to = "menu";
             // A listed title chosen on the menu becomes the current one;
             // the menu stays, now the title's.
-            const bool switches = (action == "title:synonym" || action == "title:antonym") && from == "menu";
+            const bool switches =
+                (action == "title:synonym" || action == "title:proverb" || action == "title:antonym") && from == "menu";
             const bool carried_out = to != from || switches;
             EXPECT_EQ(h.game->fields().state, to) << where;
             EXPECT_EQ(h.game->title_id(), switches ? action.substr(6) : std::string("antonym")) << where;

@@ -1,8 +1,8 @@
-// A second title of the tests' own making, listed after the program's
-// titles, so that the chooser, the switch and each title's session file can
-// be tested before other titles exist: "비슷한말 찾기" with a few questions
-// of its own, its own session key and its own title lines; every other text
-// is the antonym's.
+// A title of the tests' own making, listed after the program's first
+// title, so that the chooser, the switch and each title's session file are
+// tested with questions the tests know (two levels of two questions), its
+// own session key and its own title lines; every other text is the
+// antonym's.
 #pragma once
 
 #include <memory>
@@ -17,11 +17,11 @@ namespace testing_support {
 
 using namespace larnivo;
 
-inline constexpr const char* kTestTitleId = "synonym";
-inline constexpr const char* kTestTitleKey = "mirdal_60_synonym";
-inline constexpr const char* kTestTitleName = "비슷한말 찾기";
-inline constexpr const char* kTestTitleLine = "낱말과 뜻이 비슷한 말을 고릅니다.";
-inline constexpr const char* kTestTitleHeading = "비슷한말 찾기";
+inline constexpr const char* kTestTitleId = "tests_title";
+inline constexpr const char* kTestTitleKey = "larnivo_tests_title";
+inline constexpr const char* kTestTitleName = "연습 게임";
+inline constexpr const char* kTestTitleLine = "뜻이 같은 낱말을 골라 연습합니다.";
+inline constexpr const char* kTestTitleHeading = "연습 게임";
 inline constexpr const char* kTestTitleSubtitle = "낱말과 뜻이 비슷한 말을 골라 보세요.";
 
 // Levels of fixed questions, the answer always first in the table and
@@ -121,9 +121,11 @@ inline TitleDescriptor test_title(ScreenSize size = {1440, 900}) {
     return d;
 }
 
-// The program's titles, then the tests' own.
+// The program's first title, then the tests' own, with the texts the
+// program's titles share.
 inline TitleList titles_with_test_title(ScreenSize size = {1440, 900}) {
     TitleList list = title_program().titles;
+    list.titles.resize(1);
     list.titles.push_back(test_title(size));
     return list;
 }

@@ -1,0 +1,55 @@
+// How the proverb title is listed: its id, its card in the chooser, its
+// parts for a game, its texts for the page, and (listed first) the
+// program's banner, page bundle and frame rate.
+#include "../../engine/title_list.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "../../engine/platform.h"
+#include "constants.h"
+#include "game.h"
+#include "language.h"
+#include "levels.h"
+#include "page_texts.h"
+
+namespace larnivo::proverb {
+
+namespace {
+
+// Written with stdio: the program has no other use for iostreams.
+void print_banner() {
+    const std::string rule(60, '=');
+    const std::string banner = rule + '\n' + GAME_TITLE + '\n' + GAME_SUBTITLE + '\n' + rule + '\n' +
+                               "현재 플랫폼: " + get_platform() + '\n';
+    std::fputs(banner.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+TitleDescriptor title_descriptor() {
+    TitleDescriptor d;
+    d.id = "proverb";
+    d.name = TITLE_NAME;
+    d.line = TITLE_LINE;
+    d.make_parts = [] {
+        TitleParts parts;
+        parts.settings = Game::title_settings();
+        parts.constants = title_constants();
+        // The process-wide memory of asked sayings: a game after a switch of
+        // titles still avoids the questions of the game before.
+        parts.levels = std::make_unique<LevelManager>();
+        parts.texts = std::make_unique<LanguageManager>();
+        return parts;
+    };
+    for (const TextEntry& e : TRANSLATIONS) d.texts.emplace_back(e.key, e.text);
+    for (const TextEntry& e : PAGE_TEXTS) d.page_texts.emplace_back(e.key, e.text);
+    d.print_banner = print_banner;
+    d.page_bundle = BUNDLE_ID;
+    d.fps = FPS;
+    return d;
+}
+
+}  // namespace larnivo::proverb
