@@ -346,3 +346,38 @@ TEST_P(TitlesScreen, TheMenuAfterASwitchIsTheMenuOfARunStartedWithThatTitle) {
     const SurfacePtr fresh = started.frame();
     EXPECT_TRUE(same_pixels(after.get(), fresh.get()));
 }
+
+TEST(Titles, WithOneTitleOrThePagesOwnChooserTheMenuHasNoWayIntoTheChooser) {
+    struct Case {
+        std::string what;
+        bool list_two;
+        bool on_screen;
+        bool chooser;  // G and the button lead into the chooser
+    };
+    for (const Case& c : {Case{"one title", false, true, false}, Case{"two titles", true, true, true},
+                          Case{"two titles, the page's chooser", true, false, false}}) {
+        HeadlessGame h;
+        ChoiceGame& g = *h.game;
+        if (c.list_two) g.set_titles(titles_with_test_title(), 0);
+        g.set_chooser_on_screen(c.on_screen);
+        EXPECT_EQ(g.frame_view().title_button.empty(), !c.chooser) << c.what;
+        EXPECT_EQ(g.handle_input(Input{InputKind::TitlesKey}), c.chooser) << c.what;
+        EXPECT_EQ(g.fields().state, c.chooser ? GAME_STATES::TITLES : GAME_STATES::MENU) << c.what;
+        if (c.chooser) g.handle_input(Input{InputKind::Escape});
+        const Rect b = menu_titles_button(g.constants());
+        Input press{InputKind::PointerPress};
+        press.x = b.centerx();
+        press.y = b.centery();
+        ASSERT_TRUE(g.handle_input(press)) << c.what;
+        EXPECT_EQ(g.fields().state, c.chooser ? GAME_STATES::TITLES : GAME_STATES::PLAYING)
+            << c.what << ": without the button a press there starts, as anywhere on the menu";
+        // The page's choice switches whenever the title is listed.
+        HeadlessGame page;
+        if (c.list_two) page.game->set_titles(titles_with_test_title(), 0);
+        page.game->set_chooser_on_screen(c.on_screen);
+        Input choice{InputKind::PageTitle};
+        choice.title = kTestTitleId;
+        EXPECT_EQ(page.game->handle_input(choice), c.list_two) << c.what;
+        EXPECT_EQ(page.game->title_id(), c.list_two ? kTestTitleId : "") << c.what;
+    }
+}
