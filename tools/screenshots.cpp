@@ -17,6 +17,8 @@
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
 #include "titles/antonym/language.h"
+#include "titles/proverb/game.h"
+#include "titles/proverb/levels.h"
 
 using namespace larnivo;
 
@@ -50,6 +52,63 @@ void key(Game& g, InputKind kind, SDL_Keycode code = 0) {
     Input in{kind};
     in.key = code;
     g.handle_input(in);
+}
+
+// The play screen asking the proverb with the longest prompt, so that its
+// fit on the board can be seen at each size: the first generator seed whose
+// draw of that proverb's level asks it, then the questions before it
+// answered.
+bool save_longest_proverb(const std::filesystem::path& dir, ScreenSize size, const std::filesystem::path& logs) {
+    // Characters, not bytes: a space is one byte, a syllable three.
+    const auto characters = [](const std::string& text) {
+        std::size_t n = 0;
+        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    const std::vector<proverb::ProverbItem>& items = proverb::proverb_items();
+    const proverb::ProverbItem* longest = &items.front();
+    for (const proverb::ProverbItem& item : items) {
+        if (characters(proverb::shown_prompt(item.proverb)) > characters(proverb::shown_prompt(longest->proverb)))
+            longest = &item;
+    }
+    const std::string prompt = proverb::shown_prompt(longest->proverb);
+    const int level = longest->level - 1;
+    for (std::uint64_t seed = 0; seed < 10000; ++seed) {
+        std::mt19937_64 probe_rng(seed);
+        proverb::AskedItems probe_asked;
+        proverb::LevelManager probe(probe_rng, probe_asked);
+        probe.start_level(level);
+        int position = -1;
+        for (std::size_t i = 0; i < probe.trials().size(); ++i)
+            if (probe.trials()[i].prompt == prompt) position = static_cast<int>(i);
+        if (position < 0) continue;
+
+        static std::mt19937_64 rng;
+        static proverb::AskedItems asked;
+        rng.seed(seed);
+        asked = proverb::AskedItems{};
+        EngineOptions options;
+        options.open_window = false;
+        options.log_dir = logs.string();
+        options.ms_clock = scripted_play::patient_clock();
+        proverb::Game game(title_constants_for(size), options, std::make_unique<proverb::LevelManager>(rng, asked));
+        game.start_level(level);
+        for (int i = 0; i < position; ++i) {
+            scripted_play::answer(game, true);
+            scripted_play::finish_pause(game);
+        }
+        game.draw();
+        const auto path = dir / ("proverb-longest-" + std::to_string(size.width) + "x" +
+                                 std::to_string(size.height) + ".png");
+        if (!save_png(game.screen(), path.string())) {
+            std::cerr << "could not write " << path.string() << '\n';
+            return false;
+        }
+        std::cout << path.string() << "  (" << prompt << ")\n";
+        return true;
+    }
+    std::cerr << "no draw of level " << longest->level << " asks " << prompt << '\n';
+    return false;
 }
 
 }  // namespace
@@ -102,8 +161,19 @@ int main(int argc, char** argv) {
                            key(g, InputKind::TitlesKey);
                        }});
     }
+    // Every screen of every other title, named by its id: the same shots
+    // after the title is chosen.
+    for (std::size_t t = 1; t < titles.titles.size(); ++t) {
+        for (const Shot& shot : shots) {
+            all.push_back({titles.titles[t].id + "-" + shot.name, [titles, t, setup = shot.setup](Game& g) {
+                               g.set_titles(titles, static_cast<int>(t));
+                               setup(g);
+                           }});
+        }
+    }
     int failures = 0;
     for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+        failures += save_longest_proverb(dir, size, logs) ? 0 : 1;
         for (const auto& shot : all) {
             EngineOptions options;
             options.open_window = false;
