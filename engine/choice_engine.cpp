@@ -73,12 +73,16 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     };
     flow_ = std::make_unique<GameFlow>(settings_, constants_, *levels_, *texts_, *session_log_,
                                        std::move(load_records));
+    speech_ = options_.speech ? options_.speech : std::shared_ptr<SpeechOut>(make_system_speech());
+    read_aloud_ = std::make_unique<ReadAloud>(*speech_, *texts_);
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
 }
 
 ChoiceGame::~ChoiceGame() {
     frame_hooks_.reset();
+    // Nothing goes on speaking once the game is gone.
+    if (read_aloud_ && read_aloud_->on()) speech_->stop();
     ui_renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
@@ -117,12 +121,36 @@ bool ChoiceGame::handle_input(const Input& input) { return route(input); }
 
 bool ChoiceGame::route(Input input) {
     input.time_ms = options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64();
-    return flow_->handle(input);
+    const std::optional<Command> command = flow_->command_for(input);
+    const bool done = flow_->handle(input);
+    if (done && command) carry_out_speech(*command);
+    read_aloud_->follow(*flow_);
+    return done;
+}
+
+void ChoiceGame::carry_out_speech(Command command) {
+    switch (command) {
+        case Command::SpeechToggle: read_aloud_->toggle(); return;
+        case Command::SpeechOn: read_aloud_->set_on(true, false); return;
+        case Command::SpeechOff: read_aloud_->set_on(false, false); return;
+        case Command::SpeechRepeat: read_aloud_->repeat(*flow_); return;
+        default: return;
+    }
 }
 
 void ChoiceGame::update() {
     if (frame_hooks_) frame_hooks_->before_update(*this);
     flow_->tick();
+    read_aloud_->follow(*flow_);
+}
+
+FrameView ChoiceGame::frame_view() const {
+    FrameView view = make_frame_view(*flow_, *texts_);
+    if (view.state == GAME_STATES::MENU) {
+        view.speech_on = read_aloud_->menu_view().on;
+        view.speech_note = read_aloud_->menu_view().note;
+    }
+    return view;
 }
 
 void ChoiceGame::draw() {

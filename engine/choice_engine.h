@@ -21,6 +21,7 @@
 #include "frame_view.h"
 #include "game_flow.h"
 #include "input.h"
+#include "read_aloud.h"
 #include "title_contract.h"
 #include "ui.h"
 
@@ -34,6 +35,8 @@ struct EngineOptions {
     LocalClock clock;              // empty: the local wall clock
     // Milliseconds for the flow's bounce rule; empty: SDL's tick counter.
     std::function<std::uint64_t()> ms_clock;
+    // The voice that reads aloud; empty: the system's (make_system_speech).
+    std::shared_ptr<SpeechOut> speech;
 };
 
 class ChoiceGame;
@@ -81,7 +84,10 @@ public:
     const GameFlow& flow() const { return *flow_; }
     const FlowState& fields() const { return flow_->view(); }
     // What the current frame shows.
-    FrameView frame_view() const { return make_frame_view(*flow_, *texts_); }
+    FrameView frame_view() const;
+    // Reading aloud: its switch, and what it says as the screen changes.
+    ReadAloud& read_aloud() { return *read_aloud_; }
+    const ReadAloud& read_aloud() const { return *read_aloud_; }
     const LevelSource& levels() const { return *levels_; }
     const TextSource& texts() const { return *texts_; }
     SessionLogger& session_log() { return *session_log_; }
@@ -124,6 +130,7 @@ private:
     };
 
     bool route(Input input);
+    void carry_out_speech(Command command);
     void refresh_screen();
     void present();
 
@@ -137,6 +144,8 @@ private:
     std::unique_ptr<LevelSource> levels_;
     std::unique_ptr<SessionLogger> session_log_;
     std::unique_ptr<GameFlow> flow_;
+    std::shared_ptr<SpeechOut> speech_;
+    std::unique_ptr<ReadAloud> read_aloud_;
     std::unique_ptr<UIRenderer> ui_renderer_;
     ScreenRenderer* screens_ = nullptr;
     EventTranslator translator_;

@@ -39,12 +39,14 @@ struct FrameView {
     std::vector<std::string> summary_lines;  // LEVEL_COMPLETE, GAME_COMPLETE
     int guide_scroll = 0;                    // LICENSE
     std::optional<RecordsModel> records;     // RECORDS
+    bool speech_on = false;                  // MENU: the reading-aloud switch
+    std::string speech_note;                 // MENU: what the switch has to tell, or empty
 
     // Every member, once: equality, and so the decision to compose, reads
     // this list.
     auto tie() const {
         return std::tie(state, play, feedback_visible, feedback_text, feedback_color, summary_lines, guide_scroll,
-                        records);
+                        records, speech_on, speech_note);
     }
     bool operator==(const FrameView& o) const { return tie() == o.tie(); }
     bool operator!=(const FrameView& o) const { return !(*this == o); }
@@ -52,7 +54,7 @@ struct FrameView {
 
 // What the flow's current state shows. Members that the state does not show
 // keep their defaults, so that a change the player cannot see composes
-// nothing.
+// nothing. The reading-aloud members are the controller's to fill.
 FrameView make_frame_view(const GameFlow& flow, const TextSource& texts);
 
 }  // namespace larnivo

@@ -51,6 +51,11 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //   PageNext     -          -                -         NextLevel       -              -                 -
 //   PageMenu     -          -                -         Menu*           Menu*          Menu*             -
 //   PageChoose   -          Choose(option)   -         -               -              -                 -
+//   SpeechKey    Speech-    SpeechRepeat     Speech-   -               -              -                 -
+//                Toggle                      Repeat
+//   PageSpeechOn SpeechOn in every state; PageSpeechOff SpeechOff in every state
+//   PageSpeech-  -          SpeechRepeat     Speech-   -               -              -                 -
+//   Repeat                                   Repeat
 //
 // Where sources differ on purpose:
 //   - a pointer press in PLAYING answers with the button under it, and does
@@ -65,7 +70,9 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //     between levels as stopped; the keys and presses keep the guide's scroll;
 //   - every press (KeyPress, PointerPress, the page's buttons) that comes
 //     within PRESS_BOUNCE_MS of a press that changed the screen is ignored, as the
-//     second half of one double press (see handle()).
+//     second half of one double press (see handle());
+//   - a pointer press on the menu's reading-aloud button is SpeechToggle, as
+//     S is there (the page has its own switch and sends PageSpeechOn/Off).
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
     switch (input.kind) {
@@ -76,9 +83,12 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (in(st, {&GAME_COMPLETE, &RECORDS})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::PointerPress:
-            if (st == MENU)
+            if (st == MENU) {
+                if (menu_speech_button(constants_).contains_point(input.x, input.y))
+                    return Chosen{Command::SpeechToggle};
                 return Chosen{menu_records_button(constants_).contains_point(input.x, input.y) ? Command::Records
                                                                                                 : Command::Start};
+            }
             if (st == PLAYING) {
                 const std::vector<Rect>& rects = s_.layout.options;
                 for (std::size_t i = 0; i < rects.size(); ++i)
@@ -119,6 +129,17 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
         case InputKind::PageChoose:
             if (st == PLAYING && input.option >= 0 && input.option < static_cast<int>(s_.layout.options.size()))
                 return Chosen{Command::Choose, input.option};
+            return std::nullopt;
+        case InputKind::SpeechKey:
+            if (st == MENU) return Chosen{Command::SpeechToggle};
+            if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
+            return std::nullopt;
+        case InputKind::PageSpeechOn:
+            return Chosen{Command::SpeechOn};
+        case InputKind::PageSpeechOff:
+            return Chosen{Command::SpeechOff};
+        case InputKind::PageSpeechRepeat:
+            if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
             return std::nullopt;
     }
     return std::nullopt;
@@ -174,6 +195,10 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
             return;
         case Command::Scroll: scroll(chosen.lines); return;
         case Command::Quit: finish_open_session(); return;
+        case Command::SpeechToggle:
+        case Command::SpeechOn:
+        case Command::SpeechOff:
+        case Command::SpeechRepeat: return;  // the controller's ReadAloud
     }
 }
 

@@ -54,6 +54,10 @@ enum class InputKind {
     PageNext,      // the page's 다음 단계 button
     PageMenu,      // the page's 메인으로 button
     PageChoose,    // an answer button on the page (a screen reader's press); `option` names it
+    SpeechKey,     // the S key: reading aloud on or off on the menu, 다시 듣기 in play
+    PageSpeechOn,      // the page's 읽어 주기 switch turned on
+    PageSpeechOff,     // ... and off
+    PageSpeechRepeat,  // the page's 다시 듣기 button
 };
 
 struct Input {
@@ -90,6 +94,12 @@ enum class Command {
     Records,    // the records of past sessions, read afresh
     Scroll,     // the guide page by `amount` lines
     Quit,       // the open session recorded as stopped; the loop ends
+    // Reading aloud: the controller's ReadAloud carries these out; the flow's
+    // state and counters stay as they are.
+    SpeechToggle,  // reading aloud on when off, off when on
+    SpeechOn,
+    SpeechOff,
+    SpeechRepeat,  // the question and its answers again
 };
 
 // The flow's state as screens, the page and tests read it.

@@ -31,6 +31,12 @@ Rect menu_records_button(const TitleConstants& constants) {
     return Rect{constants.screen_width - kMargin - kWidth, kMargin, kWidth, kHeight};
 }
 
+Rect menu_speech_button(const TitleConstants& constants) {
+    constexpr int kGap = 16;  // pixels between the two buttons
+    const Rect above = menu_records_button(constants);
+    return Rect{above.x, above.bottom() + kGap, above.width, above.height};
+}
+
 PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings) {
     const int W = constants.screen_width;
     const int H = constants.screen_height;

@@ -30,4 +30,8 @@ PlayLayout layout_play(int option_count, const TitleConstants& constants, const 
 // clear of the menu's centred lines at every screen size.
 Rect menu_records_button(const TitleConstants& constants);
 
+// The menu's switch for reading aloud: the records button's size and right
+// margin, directly below it.
+Rect menu_speech_button(const TitleConstants& constants);
+
 }  // namespace larnivo

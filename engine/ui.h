@@ -37,6 +37,9 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
     virtual void draw_records(const RecordsModel& records) = 0;
+    // The menu's reading-aloud switch showing its state, and its note; the
+    // browser's page has a switch of its own, so by default nothing.
+    virtual void draw_speech_switch(bool /*on*/, const std::string& /*note*/) {}
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -56,8 +59,13 @@ public:
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
     void draw_records(const RecordsModel& records) override;
+    void draw_speech_switch(bool on, const std::string& note) override;
 
     PlayScreen& play_screen() { return *play_; }
+
+    // Where the reading-aloud switch's note stands (its text, the frame
+    // around it reaches 36 pixels further across and 20 down).
+    Rect speech_note_box(const std::string& note) const;
 
     // Distance between the tops of consecutive guide lines.
     int guide_line_step() const;

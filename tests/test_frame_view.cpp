@@ -89,6 +89,9 @@ TEST(FrameView, EveryMemberShownOnScreenTakesPartInEquality) {
          [](FrameView& v) { v.summary_lines = {"점수 5 / 6"}; }},
         {"guide_scroll", [] { return state_view("license"); }, [](FrameView& v) { v.guide_scroll = 3; }},
         {"records", [] { return state_view("records"); }, [](FrameView& v) { v.records->bars[0].right = 5; }},
+        {"speech_on", [] { return state_view("menu"); }, [](FrameView& v) { v.speech_on = true; }},
+        {"speech_note", [] { return state_view("menu"); },
+         [](FrameView& v) { v.speech_note = "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다."; }},
     };
     for (const Change& c : changes) {
         const FrameView before = c.base();

@@ -79,7 +79,11 @@ std::string state_after(Command c, const std::string& from) {
         case Command::Guide:
         case Command::Scroll: return "license";
         case Command::Records: return "records";
-        case Command::Quit: return from;
+        case Command::Quit:
+        case Command::SpeechToggle:
+        case Command::SpeechOn:
+        case Command::SpeechOff:
+        case Command::SpeechRepeat: return from;
     }
     return from;
 }
@@ -89,8 +93,10 @@ std::string state_after(Command c, const std::string& from) {
 TEST(GameFlowTable, EveryInputInEveryState) {
     const C start = Command::Start, choose = Command::Choose, focus = Command::MoveFocus,
             next = Command::NextLevel, menu = Command::Menu, guide = Command::Guide, scroll = Command::Scroll,
-            quit = Command::Quit, records = Command::Records;
+            quit = Command::Quit, records = Command::Records, speech = Command::SpeechToggle,
+            speech_on = Command::SpeechOn, speech_off = Command::SpeechOff, repeat = Command::SpeechRepeat;
     const Rect button = menu_records_button(title_constants_for({1440, 900}));
+    const Rect speech_button = menu_speech_button(title_constants_for({1440, 900}));
     const std::vector<Row> table = {
         //                                              menu   playing feedback level game  license records
         {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none, menu}},
@@ -108,6 +114,14 @@ TEST(GameFlowTable, EveryInputInEveryState) {
         {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none, none}},
         {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none, none}},
         {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu, none}},
+        {"S", Input{InputKind::SpeechKey}, {speech, repeat, repeat, none, none, none, none}},
+        {"press on the reading-aloud button", press_at(speech_button.centerx(), speech_button.centery()),
+         {speech, none, none, next, menu, menu, menu}},
+        {"page speech on", Input{InputKind::PageSpeechOn},
+         {speech_on, speech_on, speech_on, speech_on, speech_on, speech_on, speech_on}},
+        {"page speech off", Input{InputKind::PageSpeechOff},
+         {speech_off, speech_off, speech_off, speech_off, speech_off, speech_off, speech_off}},
+        {"page 다시 듣기", Input{InputKind::PageSpeechRepeat}, {none, repeat, repeat, none, none, none, none}},
     };
     for (const Row& row : table) {
         for (std::size_t s = 0; s < kStates.size(); ++s) {
