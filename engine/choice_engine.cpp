@@ -1,8 +1,10 @@
 // ChoiceGame: the window, the frame and the routing of inputs into the flow.
 #include "choice_engine.h"
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "../shared/device_settings.h"
 #include "../shared/senior_helpers.h"
 #include "platform.h"
 
@@ -74,7 +76,7 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     flow_ = std::make_unique<GameFlow>(settings_, constants_, *levels_, *texts_, *session_log_,
                                        std::move(load_records));
     speech_ = options_.speech ? options_.speech : std::shared_ptr<SpeechOut>(make_system_speech());
-    read_aloud_ = std::make_unique<ReadAloud>(*speech_, *texts_);
+    start_read_aloud();
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
 }
@@ -86,6 +88,22 @@ ChoiceGame::~ChoiceGame() {
     ui_renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
+}
+
+// Reading aloud, off unless the device remembers it on. The choice is kept
+// in the settings file beside the session files; the file is read afresh
+// for each change, so that another choice stored there meanwhile is kept.
+void ChoiceGame::start_read_aloud() {
+    std::function<void(bool)> remember;
+    std::optional<std::string> remembered;
+    if (game_owns_speech_switch()) {
+        const std::filesystem::path file =
+            std::filesystem::path(session_log_->log_path()).parent_path() / DEVICE_SETTINGS_FILE;
+        remember = [file](bool on) { DeviceSettings(file).set("speech", on ? "on" : "off"); };
+        remembered = DeviceSettings(file).get("speech");
+    }
+    read_aloud_ = std::make_unique<ReadAloud>(*speech_, *texts_, std::move(remember));
+    if (remembered == std::string("on")) read_aloud_->set_on(true, false);
 }
 
 void ChoiceGame::set_screen_renderer(ScreenRenderer* renderer) {
@@ -130,7 +148,9 @@ bool ChoiceGame::route(Input input) {
 
 void ChoiceGame::carry_out_speech(Command command) {
     switch (command) {
-        case Command::SpeechToggle: read_aloud_->toggle(); return;
+        case Command::SpeechToggle:
+            if (game_owns_speech_switch()) read_aloud_->toggle();
+            return;
         case Command::SpeechOn: read_aloud_->set_on(true, false); return;
         case Command::SpeechOff: read_aloud_->set_on(false, false); return;
         case Command::SpeechRepeat: read_aloud_->repeat(*flow_); return;

@@ -131,6 +131,7 @@ private:
 
     bool route(Input input);
     void carry_out_speech(Command command);
+    void start_read_aloud();
     void refresh_screen();
     void present();
 

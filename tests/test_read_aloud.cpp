@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/read_aloud.h"
+#include "shared/device_settings.h"
 #include "engine/scripted_play.h"
 #include "support/test_support.h"
 #include "title/language.h"
@@ -254,4 +255,58 @@ TEST(ReadAloud, TheSwitchTellsWhatToRemember) {
     reading.set_on(false, false);
     reading.toggle();  // no voice: stays off, nothing remembered
     EXPECT_EQ(remembered, (std::vector<bool>{true, false}));
+}
+
+// The switch is remembered in the settings file beside the session files,
+// and the next start reads it: on without saying so again, and where the
+// voice has gone since, off with the note on the menu.
+TEST(ReadAloud, TheDeviceRemembersTheSwitch) {
+    const std::filesystem::path dir = make_temp_dir("speech");
+    const std::filesystem::path file = dir / DEVICE_SETTINGS_FILE;
+    auto start = [&](std::shared_ptr<RecordingSpeech> speech) {
+        EngineOptions options;
+        options.open_window = false;
+        options.log_dir = dir.string();
+        options.fallback_log_dir = (dir / "fallback").string();
+        options.ms_clock = scripted_play::patient_clock();
+        options.speech = std::move(speech);
+        return std::make_unique<Game>(title_constants_for({1440, 900}), options);
+    };
+    auto voice = std::make_shared<RecordingSpeech>();
+    {
+        auto g = start(voice);
+        EXPECT_FALSE(g->read_aloud().on()) << "off by default";
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written before the player chooses";
+        g->handle_input(Input{InputKind::SpeechKey});
+        EXPECT_EQ(read_file(file), "speech=on\n");
+    }
+    voice->calls.clear();
+    {
+        auto g = start(voice);
+        EXPECT_TRUE(g->read_aloud().on());
+        EXPECT_TRUE(g->frame_view().speech_on);
+        EXPECT_TRUE(voice->calls.empty()) << "no announcement at start";
+        g->handle_input(Input{InputKind::KeyPress});
+        EXPECT_EQ(voice->calls, (std::vector<std::string>{"stop", question_of(*g)}));
+    }
+    auto mute = std::make_shared<RecordingSpeech>();
+    mute->voice = false;
+    {
+        auto g = start(mute);
+        EXPECT_FALSE(g->read_aloud().on());
+        EXPECT_EQ(g->frame_view().speech_note, "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다.");
+        EXPECT_EQ(read_file(file), "speech=on\n") << "kept for when the voice is back";
+    }
+    {
+        auto g = start(voice);
+        g->handle_input(Input{InputKind::SpeechKey});
+        EXPECT_FALSE(g->read_aloud().on());
+        EXPECT_EQ(read_file(file), "speech=off\n");
+    }
+    {
+        auto g = start(voice);
+        EXPECT_FALSE(g->read_aloud().on());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
