@@ -1,5 +1,5 @@
 # Front door. `make play` builds and starts the game; `make test` builds and
-# runs every test (unit, pixel, sanitizer, real window, browser, Windows under Wine).
+# runs every test (unit, pixel, sanitizer, real window, reading aloud, browser, Windows under Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -25,7 +25,7 @@ DEB ?= larnivo_$(VERSION)_amd64.deb
 MSI ?= larnivo-$(VERSION)-x64.msi
 
 .PHONY: deb msi test-packages
-.PHONY: all build play test test-unit test-asan test-window test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
+.PHONY: all build play test test-unit test-asan test-window test-speech test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
 all: build
@@ -68,6 +68,11 @@ soak:
 test-window: build
 	tests/window/run $(BUILD)/larnivo
 
+# Reading aloud through a real speech-dispatcher of the test's own, and the
+# program where speech-dispatcher's library is missing (tests/speech/run).
+test-speech: build
+	tests/speech/run $(BUILD)/larnivo
+
 # The steps the library builds share (scripts/lib/deps.sh), on a builder of
 # a few files, and the waiting the real-window tests do (tests/support/poll.sh):
 # a few seconds.
@@ -79,7 +84,7 @@ test-scripts:
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-scripts test-web test-windows test-packages fuzz-smoke
+test: test-unit test-asan test-window test-speech test-scripts test-web test-windows test-packages fuzz-smoke
 
 # The Debian package of the desktop program (scripts/package-deb).
 deb: build

@@ -99,7 +99,13 @@ void ChoiceGame::start_read_aloud() {
     if (game_owns_speech_switch()) {
         const std::filesystem::path file =
             std::filesystem::path(session_log_->log_path()).parent_path() / DEVICE_SETTINGS_FILE;
-        remember = [file](bool on) { DeviceSettings(file).set("speech", on ? "on" : "off"); };
+        remember = [file](bool on) {
+            // The session files' folder is made by the first row written;
+            // a choice made before any game needs it now.
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            DeviceSettings(file).set("speech", on ? "on" : "off");
+        };
         remembered = DeviceSettings(file).get("speech");
     }
     read_aloud_ = std::make_unique<ReadAloud>(*speech_, *texts_, std::move(remember));

@@ -261,7 +261,9 @@ TEST(ReadAloud, TheSwitchTellsWhatToRemember) {
 // and the next start reads it: on without saying so again, and where the
 // voice has gone since, off with the note on the menu.
 TEST(ReadAloud, TheDeviceRemembersTheSwitch) {
-    const std::filesystem::path dir = make_temp_dir("speech");
+    const std::filesystem::path root = make_temp_dir("speech");
+    // The session files' folder, not made yet: no game has written a row.
+    const std::filesystem::path dir = root / "session_logs";
     const std::filesystem::path file = dir / DEVICE_SETTINGS_FILE;
     auto start = [&](std::shared_ptr<RecordingSpeech> speech) {
         EngineOptions options;
@@ -308,5 +310,5 @@ TEST(ReadAloud, TheDeviceRemembersTheSwitch) {
         EXPECT_FALSE(g->read_aloud().on());
     }
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(root, ec);
 }
