@@ -25,7 +25,7 @@ DEB ?= larnivo_$(VERSION)_amd64.deb
 MSI ?= larnivo-$(VERSION)-x64.msi
 
 .PHONY: deb msi test-packages
-.PHONY: all build play test test-unit test-asan test-window test-speech test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
+.PHONY: all build play test test-unit test-asan test-window test-speech test-scripts test-web web serve bench bench-speech bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
 all: build
@@ -175,6 +175,10 @@ bench-windows:
 # Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
 bench: build
 	bench/run $(BUILD)
+
+# Part 5 of the benchmark alone: reading aloud (say()'s time, CPU on and off).
+bench-speech: build
+	bench/run $(BUILD) --speech
 
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
 bench-records: build
