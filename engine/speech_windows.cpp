@@ -10,13 +10,14 @@
 // its own Speak, which SAPI says in order with a short pause; stopping is a
 // Speak of nothing with SPF_PURGEBEFORESPEAK, which drops what is being said
 // and what is queued.
+// The engine's header first: windows.h defines ERROR, a palette colour's name.
+#include "read_aloud.h"
+
 #include <initguid.h>  // defines the SAPI class and interface ids used here
 #include <windows.h>
 #include <sapi.h>
 
 #include <string>
-
-#include "read_aloud.h"
 
 namespace larnivo {
 
