@@ -228,11 +228,9 @@ void work(const std::shared_ptr<Shared>& shared) {
 
 class SpeechDispatcher : public SpeechOut {
 public:
-    SpeechDispatcher() : shared_(std::make_shared<Shared>()) {
-        if (!shared_->connection.loaded()) return;
-        std::shared_ptr<Shared> shared = shared_;
-        worker_ = std::thread([shared] { work(shared); });
-    }
+    // The library is loaded now; the worker starts when reading is first
+    // turned on, so a game that never reads aloud runs no thread for it.
+    SpeechDispatcher() : shared_(std::make_shared<Shared>()) {}
     ~SpeechDispatcher() override {
         if (!worker_.joinable()) return;
         std::unique_lock<std::mutex> lock(shared_->mutex);
@@ -249,7 +247,11 @@ public:
     // Asks the worker to connect and waits for its answer, a few seconds
     // at most (the server may have to be started first).
     bool available() override {
-        if (!worker_.joinable()) return false;
+        if (!shared_->connection.loaded()) return false;
+        if (!worker_.joinable()) {
+            std::shared_ptr<Shared> shared = shared_;
+            worker_ = std::thread([shared] { work(shared); });
+        }
         std::unique_lock<std::mutex> lock(shared_->mutex);
         const int tries = shared_->tries;
         shared_->connect = true;
