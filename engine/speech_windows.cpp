@@ -43,12 +43,9 @@ void release(T*& p) {
 
 class SapiSpeech : public SpeechOut {
 public:
-    SapiSpeech() {
-        const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        // S_FALSE: already started on this thread (SDL may have); both count
-        // once. RPC_E_CHANGED_MODE: started otherwise, usable, not ours.
-        com_started_ = SUCCEEDED(hr);
-    }
+    // COM and the voice are started when reading is first turned on, so a
+    // game that never reads aloud starts neither.
+    SapiSpeech() = default;
     ~SapiSpeech() override {
         if (voice_) voice_->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
         release(voice_);
@@ -79,6 +76,9 @@ private:
     // The voice, with a Korean voice token set on it, or none.
     void open() {
         tried_ = true;
+        // S_FALSE: already started on this thread (SDL may have); both count
+        // once. RPC_E_CHANGED_MODE: started otherwise, usable, not ours.
+        com_started_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         ISpObjectToken* korean = find_korean_voice();
         if (!korean) return;
         if (SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,

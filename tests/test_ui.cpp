@@ -149,9 +149,6 @@ TEST_P(ScreenTest, MenuWithTheReadingAloudSwitch) {
     const Font& large = *ui->font_large;
     const Font& medium = *ui->font_medium;
     const Font& small = *ui->font_small;
-    const std::vector<std::pair<const Font*, std::string>> lines = {
-        {&large, "Larnivo"}, {&medium, "낱말의 반대말을 골라 보세요."}, {&medium, "화면을 눌러 시작하세요"},
-        {&small, "낱말의 반대말을 골라 보세요."}, {&small, "I: 게임 안내"}};
     const Rect records = menu_records_button(constants);
     const Rect button = menu_speech_button(constants);
     EXPECT_EQ(button, (Rect{sc.width - 28 - 280, 28 + 72 + 16, 280, 72})) << "same size and margin, just below";
@@ -191,15 +188,19 @@ TEST_P(ScreenTest, MenuWithTheReadingAloudSwitch) {
             expect_line(text, c.BLACK, c.WHITE, c.ERROR, what);
             taken.push_back(frame);
         }
-        // Nothing the switch adds covers a line of the menu, or the records button.
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Rect box = centred(*lines[i].first, lines[i].second, cx, sc.menu_y[i]);
-            for (std::size_t t = 1; t < taken.size(); ++t) {
-                const Rect& r = taken[t];
-                EXPECT_FALSE(box.right() > r.x && box.x < r.right() && box.bottom() > r.y && box.y < r.bottom())
-                    << what << ": " << lines[i].second;
-            }
+        // Nothing the switch adds covers the ink of the menu's lines or of
+        // the records button, with 2 pixels to spare: the menu alone has no
+        // ink there. (The lines' boxes are not enough to compare: with a
+        // wide face at 1100x740 the subtitle's box, which holds the
+        // font's whole line height, reaches under the switch while its
+        // letters stay clear.)
+        auto alone = expected(c.BACKGROUND);
+        {
+            UIRenderer menu_only(alone.get(), lang, constants);
+            menu_only.draw_menu();
         }
+        for (std::size_t t = 1; t < taken.size(); ++t)
+            EXPECT_EQ(ink_in(alone.get(), taken[t].inflate(4, 4), c.BACKGROUND), 0) << what << ": area " << t;
         EXPECT_GE(button.y, records.bottom()) << what;
         EXPECT_TRUE(same_pixels(surface.get(), want.get())) << what;
     }
