@@ -176,7 +176,7 @@ bench-windows:
 bench: build
 	bench/run $(BUILD)
 
-# Part 5 of the benchmark alone: reading aloud (say()'s time, CPU on and off).
+# The benchmark's reading-aloud measurements alone (say()'s time, CPU on and off).
 bench-speech: build
 	bench/run $(BUILD) --speech
 
