@@ -1,29 +1,34 @@
-// The antonym title's texts: title, subtitle, the guide text and the table
-// of short texts the screens look up by key. Korean only, fixed in the program.
+// The proverb title's texts: title, subtitle, the guide text and the table
+// of short texts the screens look up by key (the same keys as the antonym
+// title's). Korean only, fixed in the program.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "../engine/title_contract.h"
+#include "../../engine/title_contract.h"
 
-namespace larnivo {
+namespace larnivo::proverb {
 
-inline constexpr const char* GAME_TITLE = "Larnivo";
-inline constexpr const char* GAME_SUBTITLE = "낱말의 반대말을 골라 보세요.";
+inline constexpr const char* GAME_TITLE = "속담 잇기";
+inline constexpr const char* GAME_SUBTITLE = "속담의 빈칸에 알맞은 말을 골라 보세요.";
+
+// The title's card in the chooser of the game to play.
+inline constexpr const char* TITLE_NAME = "속담 잇기";
+inline constexpr const char* TITLE_LINE = "속담의 빈칸에 알맞은 말을 고릅니다.";
 
 // The guide page's text: 15 lines, each ending in a line break.
 inline constexpr const char* LICENSE_TEXT =
-    "Larnivo 안내\n"
+    "속담 잇기 안내\n"
     "\n"
     "연구 힌트\n"
-    "- 낱말은 따로따로 있지 않고 서로 뜻이 얽힌 그물을 이룹니다.\n"
-    "- 반대말을 찾는 일은 그 그물을 더듬어 가는 연습입니다.\n"
-    "- 뒤 단계에서는 눈에 보이지 않는 뜻(기쁨과 슬픔 같은)까지 다룹니다.\n"
+    "- 속담은 오래 써 온 말이라 기억 속에 단단히 남아 있습니다.\n"
+    "- 빈칸을 채우며 그 기억을 꺼내 쓰는 연습을 합니다.\n"
+    "- 뒤 단계에서는 덜 흔한 속담과 헷갈리기 쉬운 말이 나옵니다.\n"
     "\n"
     "조작 방법\n"
-    "- 낱말이 하나 나옵니다. 그 반대말을 골라 누르세요.\n"
-    "- 뒤 단계의 오답은 뜻이 가까운 낱말이라 더 촘촘히 살펴야 합니다.\n"
+    "- 한 낱말이 빠진 속담이 나옵니다. 빈칸에 알맞은 말을 골라 누르세요.\n"
+    "- 뒤 단계의 오답은 정답과 같은 갈래의 말이라 더 꼼꼼히 살펴야 합니다.\n"
     "- 시간 제한이 없습니다.\n"
     "\n"
     "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
@@ -35,9 +40,9 @@ struct TextEntry {
     const char* text;
 };
 
-inline constexpr std::array<TextEntry, 49> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 45> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
-    {"controls", "낱말의 반대말을 골라 보세요."},
+    {"controls", "속담의 빈칸에 알맞은 말을 골라 보세요."},
     {"press_i", "I: 게임 안내"},
     {"press_r", "R: 기록 보기"},
     {"level", "단계"},
@@ -45,7 +50,7 @@ inline constexpr std::array<TextEntry, 49> TRANSLATIONS{{
     {"score", "점수"},
     {"pick_answer", "알맞은 것을 골라 주세요."},
     {"correct", "맞았습니다."},
-    {"wrong", "뜻이 정반대인 낱말을 찾아 보세요."},
+    {"wrong", "속담을 처음부터 천천히 떠올려 보세요."},
     {"complete", "단계를 마쳤습니다."},
     {"next_level", "화면을 누르면 다음 단계로 갑니다."},
     {"all_complete", "모든 단계를 마쳤습니다."},
@@ -84,12 +89,6 @@ inline constexpr std::array<TextEntry, 49> TRANSLATIONS{{
     {"records_empty", "아직 기록이 없으니, 처음 화면에서 스페이스바를 누르거나 화면을 눌러 게임을 시작해 보세요."},
     {"records_unreadable", "기록 파일을 읽지 못했습니다. 다른 프로그램에서 열려 있다면 닫고 다시 들어와 보세요."},
     {"records_damaged", "기록 가운데 {count}줄은 손상되어 건너뛰었습니다."},
-    // Reading aloud: the menu's switch in its two states, what is said when
-    // it is turned on, and the note where no Korean voice is there.
-    {"speech_on_label", "S: 읽어 주기 켬"},
-    {"speech_off_label", "S: 읽어 주기 끔"},
-    {"speech_turned_on", "읽어 주기를 켰습니다."},
-    {"speech_no_voice", "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다."},
 }};
 
 // The one way the screens reach the texts. Holds no state that changes.
@@ -103,4 +102,4 @@ public:
     std::string get_license_text() const override;
 };
 
-}  // namespace larnivo
+}  // namespace larnivo::proverb
