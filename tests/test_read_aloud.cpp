@@ -11,7 +11,7 @@
 #include "shared/device_settings.h"
 #include "engine/scripted_play.h"
 #include "support/test_support.h"
-#include "title/language.h"
+#include "titles/antonym/language.h"
 
 using namespace larnivo;
 using namespace testing_support;
