@@ -1,5 +1,5 @@
 # Front door. `make play` builds and starts the game; `make test` builds and
-# runs every test (unit, pixel, sanitizer, real window, browser, Windows under Wine).
+# runs every test (unit, pixel, sanitizer, real window, reading aloud, browser, Windows under Wine).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -25,7 +25,7 @@ DEB ?= larnivo_$(VERSION)_amd64.deb
 MSI ?= larnivo-$(VERSION)-x64.msi
 
 .PHONY: deb msi test-packages
-.PHONY: all build play test test-unit test-asan test-window test-scripts test-web web serve bench bench-web bench-records screenshots soak clean \
+.PHONY: all build play test test-unit test-asan test-window test-speech test-scripts test-web web serve bench bench-speech bench-web bench-records screenshots soak clean \
   windows windows-configure windows-zip test-windows bench-windows fuzz fuzz-build fuzz-smoke
 
 all: build
@@ -69,6 +69,11 @@ test-window: build
 	tests/window/run $(BUILD)/larnivo
 	tests/window/titles $(BUILD)/larnivo $(BUILD)/page_facts.json
 
+# Reading aloud through a real speech-dispatcher of the test's own, and the
+# program where speech-dispatcher's library is missing (tests/speech/run).
+test-speech: build
+	tests/speech/run $(BUILD)/larnivo
+
 # The steps the library builds share (scripts/lib/deps.sh), on a builder of
 # a few files, and the waiting the real-window tests do (tests/support/poll.sh):
 # a few seconds.
@@ -80,7 +85,7 @@ test-scripts:
 test-web: web
 	tests/web/run $(WEB_BUILD)/site
 
-test: test-unit test-asan test-window test-scripts test-web test-windows test-packages fuzz-smoke
+test: test-unit test-asan test-window test-speech test-scripts test-web test-windows test-packages fuzz-smoke
 
 # The Debian package of the desktop program (scripts/package-deb).
 deb: build
@@ -171,6 +176,10 @@ bench-windows:
 # Frame costs, CPU at 60 fps, launch time and memory, under a private Xvfb.
 bench: build
 	bench/run $(BUILD)
+
+# The benchmark's reading-aloud measurements alone (say()'s time, CPU on and off).
+bench-speech: build
+	bench/run $(BUILD) --speech
 
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
 bench-records: build

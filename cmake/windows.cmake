@@ -55,6 +55,8 @@ target_compile_options(larnivo_sdl2_ttf PRIVATE -w)
 target_link_libraries(larnivo_sdl2_ttf PUBLIC SDL2::SDL2-static larnivo_win_freetype)
 
 target_link_libraries(larnivo_shared PUBLIC larnivo_sdl2_ttf SDL2::SDL2-static)
+# Reading aloud through SAPI (engine/speech_windows.cpp) is a COM object.
+target_link_libraries(larnivo_engine PUBLIC ole32)
 include(${CMAKE_CURRENT_LIST_DIR}/default_font.cmake)
 
 # Every program of this build: linked fully static. Without -static the

@@ -2,8 +2,10 @@
 #include "choice_engine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
+#include "../shared/device_settings.h"
 #include "../shared/senior_helpers.h"
 #include "platform.h"
 
@@ -74,15 +76,41 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     };
     flow_ = std::make_unique<GameFlow>(settings_, constants_, *levels_, *texts_, *session_log_,
                                        std::move(load_records));
+    speech_ = options_.speech ? options_.speech : std::shared_ptr<SpeechOut>(make_system_speech());
+    start_read_aloud();
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
 }
 
 ChoiceGame::~ChoiceGame() {
     frame_hooks_.reset();
+    // Nothing goes on speaking once the game is gone.
+    if (read_aloud_ && read_aloud_->on()) speech_->stop();
     ui_renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
+}
+
+// Reading aloud, off unless the device remembers it on. The choice is kept
+// in the settings file beside the session files; the file is read afresh
+// for each change, so that another choice stored there meanwhile is kept.
+void ChoiceGame::start_read_aloud() {
+    std::function<void(bool)> remember;
+    std::optional<std::string> remembered;
+    if (game_owns_speech_switch()) {
+        const std::filesystem::path file =
+            std::filesystem::path(session_log_->log_path()).parent_path() / DEVICE_SETTINGS_FILE;
+        remember = [file](bool on) {
+            // The session files' folder is made by the first row written;
+            // a choice made before any game needs it now.
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            DeviceSettings(file).set("speech", on ? "on" : "off");
+        };
+        remembered = DeviceSettings(file).get("speech");
+    }
+    read_aloud_ = std::make_unique<ReadAloud>(*speech_, *texts_, std::move(remember));
+    if (remembered == std::string("on")) read_aloud_->set_on(true, false);
 }
 
 void ChoiceGame::set_screen_renderer(ScreenRenderer* renderer) {
@@ -175,6 +203,10 @@ FrameView ChoiceGame::frame_view() const {
     FrameView view = make_frame_view(*flow_, *texts_);
     view.title = title_id();
     if (view.state == GAME_STATES::MENU && flow_->title_button_shown()) view.title_button = texts_->get_text("press_g");
+    if (view.state == GAME_STATES::MENU) {
+        view.speech_on = read_aloud_->menu_view().on;
+        view.speech_note = read_aloud_->menu_view().note;
+    }
     if (view.state == GAME_STATES::TITLES) {
         TitlesView t;
         t.heading = texts_->get_text("titles_heading");
@@ -190,12 +222,29 @@ FrameView ChoiceGame::frame_view() const {
 
 bool ChoiceGame::route(Input input) {
     input.time_ms = options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64();
-    return flow_->handle(input);
+    const std::optional<Command> command = flow_->command_for(input);
+    const bool done = flow_->handle(input);
+    if (done && command) carry_out_speech(*command);
+    read_aloud_->follow(*flow_);
+    return done;
+}
+
+void ChoiceGame::carry_out_speech(Command command) {
+    switch (command) {
+        case Command::SpeechToggle:
+            if (game_owns_speech_switch()) read_aloud_->toggle();
+            return;
+        case Command::SpeechOn: read_aloud_->set_on(true, false); return;
+        case Command::SpeechOff: read_aloud_->set_on(false, false); return;
+        case Command::SpeechRepeat: read_aloud_->repeat(*flow_); return;
+        default: return;
+    }
 }
 
 void ChoiceGame::update() {
     if (frame_hooks_) frame_hooks_->before_update(*this);
     flow_->tick();
+    read_aloud_->follow(*flow_);
 }
 
 void ChoiceGame::draw() {

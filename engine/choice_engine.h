@@ -21,6 +21,7 @@
 #include "frame_view.h"
 #include "game_flow.h"
 #include "input.h"
+#include "read_aloud.h"
 #include "title_contract.h"
 #include "title_list.h"
 #include "ui.h"
@@ -35,6 +36,8 @@ struct EngineOptions {
     LocalClock clock;              // empty: the local wall clock
     // Milliseconds for the flow's bounce rule; empty: SDL's tick counter.
     std::function<std::uint64_t()> ms_clock;
+    // The voice that reads aloud; empty: the system's (make_system_speech).
+    std::shared_ptr<SpeechOut> speech;
 };
 
 class ChoiceGame;
@@ -85,6 +88,9 @@ public:
     const FlowState& fields() const { return flow_->view(); }
     // What the current frame shows.
     FrameView frame_view() const;
+    // Reading aloud: its switch, and what it says as the screen changes.
+    ReadAloud& read_aloud() { return *read_aloud_; }
+    const ReadAloud& read_aloud() const { return *read_aloud_; }
     const LevelSource& levels() const { return *levels_; }
     const TextSource& texts() const { return *texts_; }
 
@@ -145,6 +151,8 @@ private:
     // settings and session file, in the same window; then remembers it.
     void switch_title(int index);
     void hand_titles_to_flow();
+    void carry_out_speech(Command command);
+    void start_read_aloud();
     void refresh_screen();
     void present();
 
@@ -162,6 +170,8 @@ private:
     std::function<void(const std::string&)> remember_title_;
     std::unique_ptr<SessionLogger> session_log_;
     std::unique_ptr<GameFlow> flow_;
+    std::shared_ptr<SpeechOut> speech_;
+    std::unique_ptr<ReadAloud> read_aloud_;
     std::unique_ptr<UIRenderer> ui_renderer_;
     ScreenRenderer* screens_ = nullptr;
     EventTranslator translator_;

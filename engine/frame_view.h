@@ -65,12 +65,14 @@ struct FrameView {
     std::optional<RecordsModel> records;     // RECORDS
     std::string title_button;                // MENU: the chooser button's label; empty: no button
     std::optional<TitlesView> titles;        // TITLES
+    bool speech_on = false;                  // MENU: the reading-aloud switch
+    std::string speech_note;                 // MENU: what the switch has to tell, or empty
 
     // Every member, once: equality, and so the decision to compose, reads
     // this list.
     auto tie() const {
         return std::tie(state, play, feedback_visible, feedback_text, feedback_color, summary_lines, guide_scroll,
-                        records, title, title_button, titles);
+                        records, title, title_button, titles, speech_on, speech_note);
     }
     bool operator==(const FrameView& o) const { return tie() == o.tie(); }
     bool operator!=(const FrameView& o) const { return !(*this == o); }
@@ -78,8 +80,9 @@ struct FrameView {
 
 // What the flow's current state shows. Members that the state does not show
 // keep their defaults, so that a change the player cannot see composes
-// nothing. The title's id and the chooser's cards are the controller's to
-// fill (it holds the list of titles).
+// nothing. The title's id, the chooser's cards and the reading-aloud
+// members are the controller's to fill (it holds the list of titles and the
+// reading-aloud switch).
 FrameView make_frame_view(const GameFlow& flow, const TextSource& texts);
 
 }  // namespace larnivo

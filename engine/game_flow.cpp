@@ -40,8 +40,10 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //                MENU       PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE           RECORDS  TITLES
 //   KeyPress     Start      Choose(focused)  -         NextLevel       Menu           -                 Menu     ChooseTitle(focused)
 //   PointerPress Start or   Choose(hit)      -         NextLevel       Menu           Menu              Menu     ChooseTitle(hit)
-//                Records or
-//                Titles (on their buttons)
+//                Records,
+//                Titles or
+//                SpeechToggle
+//                (on their buttons)
 //   Escape       -          Menu (stopped)   Menu      -               -              Menu              Menu     Menu
 //   Arrow        -          MoveFocus        -         -               -              Scroll (Up, Down) -        MoveFocus
 //   GuideKey     Guide      -                -         -               -              -                 -        -
@@ -54,6 +56,11 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //   PageMenu     -          -                -         Menu*           Menu*          Menu*             -        -
 //   PageChoose   -          Choose(option)   -         -               -              -                 -        -
 //   PageTitle    ChooseTitle(its id)‡  -     -         -               -              -                 -        -
+//   SpeechKey    Speech-    SpeechRepeat     Speech-   -               -              -                 -        -
+//                Toggle                      Repeat
+//   PageSpeechOn SpeechOn in every state; PageSpeechOff SpeechOff in every state
+//   PageSpeech-  -          SpeechRepeat     Speech-   -               -              -                 -        -
+//   Repeat                                   Repeat
 //
 // Where sources differ on purpose:
 //   - a pointer press in PLAYING answers with the button under it, and does
@@ -73,7 +80,9 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //     program's screen and more than one title is listed; a press in the
 //     chooser beside its cards does nothing;
 //   - ‡ a listed id only; the page's chooser has its own press rule, so its
-//     choice is no press here: the bounce neither ignores it nor starts.
+//     choice is no press here: the bounce neither ignores it nor starts;
+//   - a pointer press on the menu's reading-aloud button is SpeechToggle, as
+//     S is there (the page has its own switch and sends PageSpeechOn/Off).
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
     switch (input.kind) {
@@ -86,6 +95,8 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             return std::nullopt;
         case InputKind::PointerPress:
             if (st == MENU) {
+                if (menu_speech_button(constants_).contains_point(input.x, input.y))
+                    return Chosen{Command::SpeechToggle};
                 if (menu_records_button(constants_).contains_point(input.x, input.y)) return Chosen{Command::Records};
                 if (title_button_shown() && menu_titles_button(constants_).contains_point(input.x, input.y))
                     return Chosen{Command::Titles};
@@ -147,6 +158,17 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (st == PLAYING && input.option >= 0 && input.option < static_cast<int>(s_.layout.options.size()))
                 return Chosen{Command::Choose, input.option};
             return std::nullopt;
+        case InputKind::SpeechKey:
+            if (st == MENU) return Chosen{Command::SpeechToggle};
+            if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
+            return std::nullopt;
+        case InputKind::PageSpeechOn:
+            return Chosen{Command::SpeechOn};
+        case InputKind::PageSpeechOff:
+            return Chosen{Command::SpeechOff};
+        case InputKind::PageSpeechRepeat:
+            if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -205,6 +227,10 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
         case Command::Quit: finish_open_session(); return;
         case Command::Titles: open_titles(); return;
         case Command::ChooseTitle: choose_title(chosen.option); return;
+        case Command::SpeechToggle:
+        case Command::SpeechOn:
+        case Command::SpeechOff:
+        case Command::SpeechRepeat: return;  // the controller's ReadAloud
     }
 }
 

@@ -58,6 +58,10 @@ enum class InputKind {
     PageChoose,    // an answer button on the page (a screen reader's press); `option` names it
     TitlesKey,     // the G key: the chooser of the title to play
     PageTitle,     // the page's chooser chose the title `title` names
+    SpeechKey,     // the S key: reading aloud on or off on the menu, 다시 듣기 in play
+    PageSpeechOn,      // the page's 읽어 주기 switch turned on
+    PageSpeechOff,     // ... and off
+    PageSpeechRepeat,  // the page's 다시 듣기 button
 };
 
 struct Input {
@@ -97,6 +101,12 @@ enum class Command {
     Quit,       // the open session recorded as stopped; the loop ends
     Titles,       // the chooser of the title to play
     ChooseTitle,  // the title `option` becomes the current one; the menu shows it
+    // Reading aloud: the controller's ReadAloud carries these out; the flow's
+    // state and counters stay as they are.
+    SpeechToggle,  // reading aloud on when off, off when on
+    SpeechOn,
+    SpeechOff,
+    SpeechRepeat,  // the question and its answers again
 };
 
 // The flow's state as screens, the page and tests read it.

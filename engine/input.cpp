@@ -46,6 +46,8 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
                 out.input = Input{InputKind::RecordsKey};
             } else if (key == SDLK_g) {
                 out.input = Input{InputKind::TitlesKey};
+            } else if (key == SDLK_s) {
+                out.input = Input{InputKind::SpeechKey};
             } else if (key == SDLK_ESCAPE) {
                 out.input = Input{InputKind::Escape};
             } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {

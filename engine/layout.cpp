@@ -64,6 +64,12 @@ std::vector<Rect> layout_title_cards(int count, const TitleConstants& constants)
 int titles_heading_y(const TitleConstants&) { return kHeadingY; }
 int titles_hint_y(const TitleConstants& constants) { return constants.screen_height - kHintFromBottom; }
 
+Rect menu_speech_button(const TitleConstants& constants) {
+    constexpr int kGap = 16;  // pixels between the two buttons
+    const Rect above = menu_records_button(constants);
+    return Rect{above.x, above.bottom() + kGap, above.width, above.height};
+}
+
 PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings) {
     const int W = constants.screen_width;
     const int H = constants.screen_height;

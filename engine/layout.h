@@ -42,5 +42,8 @@ std::vector<Rect> layout_title_cards(int count, const TitleConstants& constants)
 // Where the chooser's heading and hint stand (their centres' heights).
 int titles_heading_y(const TitleConstants& constants);
 int titles_hint_y(const TitleConstants& constants);
+// The menu's switch for reading aloud: the records button's size and right
+// margin, directly below it.
+Rect menu_speech_button(const TitleConstants& constants);
 
 }  // namespace larnivo

@@ -55,6 +55,9 @@ std::optional<Input> page_action_input(const std::string& action) {
     if (action == "start") return Input{InputKind::PageStart};
     if (action == "next") return Input{InputKind::PageNext};
     if (action == "menu") return Input{InputKind::PageMenu};
+    if (action == "speech:on") return Input{InputKind::PageSpeechOn};
+    if (action == "speech:off") return Input{InputKind::PageSpeechOff};
+    if (action == "speech:repeat") return Input{InputKind::PageSpeechRepeat};
     // "choose:N": the answer button N, with N one or two decimal digits.
     const std::string prefix = "choose:";
     if (action.compare(0, prefix.size(), prefix) == 0) {

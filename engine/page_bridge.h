@@ -74,9 +74,10 @@ private:
 };
 
 // The page action's input for the game flow: "start", "next", "menu",
-// "choose:N" (an answer button, N in decimal digits) and "title:<id>" (the
-// page's chooser; an id of lower-case ASCII letters, digits and '_'),
-// matched exactly; nothing for anything else.
+// "choose:N" (an answer button, N in decimal digits), "title:<id>" (the
+// page's chooser; an id of lower-case ASCII letters, digits and '_'), and
+// the reading-aloud switch and button, "speech:on", "speech:off",
+// "speech:repeat"; matched exactly; nothing for anything else.
 std::optional<Input> page_action_input(const std::string& action);
 
 }  // namespace larnivo

@@ -60,6 +60,11 @@ std::optional<CanvasMetrics> page_canvas_metrics();
 // page knows it. Nothing outside the browser build.
 void attach_page(ChoiceGame& game, const std::string& bundle);
 
+// The game's own switch for reading aloud (the menu's button and S, the
+// choice remembered in the device's settings file): the desktops. In the
+// browser the page owns the switch and its memory, and sends speech:on/off.
+bool game_owns_speech_switch();
+
 // A start-up failure, told where a person sees it: standard error, and on
 // Windows (which shows no console) a message box as well.
 void report_startup_failure(const std::string& message);

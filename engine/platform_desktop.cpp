@@ -24,4 +24,6 @@ std::optional<CanvasMetrics> page_canvas_metrics() { return std::nullopt; }
 
 void attach_page(ChoiceGame&, const std::string&) {}
 
+bool game_owns_speech_switch() { return true; }
+
 }  // namespace larnivo

@@ -104,6 +104,8 @@ EM_JS(void, larnivo_js_consume_action_take, (char* buffer, int size), {
 
 namespace larnivo {
 
+bool game_owns_speech_switch() { return false; }
+
 std::optional<CanvasMetrics> page_canvas_metrics() {
     double values[8] = {};
     const int mask = larnivo_js_canvas_metrics(values);

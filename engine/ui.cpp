@@ -75,6 +75,26 @@ void UIRenderer::set_constants(const TitleConstants& next) {
     records_.reset();  // made again, with the new constants, when next shown
 }
 
+// The button below the records button, and a note in a framed box at the
+// middle of the screen, clear of the menu's lines, in black on white so
+// that it reads as well as the rest.
+void UIRenderer::draw_speech_switch(bool on, const std::string& note) {
+    const Palette& c = constants.colors;
+    draw_button(screen, menu_speech_button(constants), lang.get_text(on ? "speech_on_label" : "speech_off_label"),
+                *font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+    if (note.empty()) return;
+    const Rect box = speech_note_box(note);
+    const Rect frame = box.inflate(36, 20);
+    fill_rounded_rect(screen, frame, c.WHITE, 14);
+    draw_rounded_outline(screen, frame, c.ERROR, 3, 14);
+    draw_text(screen, *font_small, note, c.BLACK, Anchor::TopLeft, box.x, box.y);
+}
+
+Rect UIRenderer::speech_note_box(const std::string& note) const {
+    return Rect::centered(constants.screen_width / 2, constants.screen_height / 2, font_small->measure(note),
+                          font_small->height());
+}
+
 void UIRenderer::draw_records(const RecordsModel& records) {
     if (!records_) records_ = std::make_unique<RecordsScreen>(lang, constants);
     records_->draw(screen, records);
@@ -164,6 +184,7 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
     if (view.state == MENU) {
         renderer.draw_menu();
         if (!view.title_button.empty()) renderer.draw_title_button(view.title_button);
+        renderer.draw_speech_switch(view.speech_on, view.speech_note);
     } else if (view.state == PLAYING || view.state == FEEDBACK) {
         if (view.play) {
             renderer.draw_top_bar(view.play->hud_left, view.play->hud_center, view.play->hud_right);

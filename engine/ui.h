@@ -42,6 +42,9 @@ public:
     // nothing.
     virtual void draw_title_button(const std::string& /*label*/) {}
     virtual void draw_titles(const TitlesView& /*titles*/) {}
+    // The menu's reading-aloud switch showing its state, and its note; the
+    // browser's page has a switch of its own, so by default nothing.
+    virtual void draw_speech_switch(bool /*on*/, const std::string& /*note*/) {}
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -67,8 +70,13 @@ public:
     // Another title's constants (its palette; the screen size and type
     // scale stay those the fonts were opened for).
     void set_constants(const TitleConstants& constants);
+    void draw_speech_switch(bool on, const std::string& note) override;
 
     PlayScreen& play_screen() { return *play_; }
+
+    // Where the reading-aloud switch's note stands (its text, the frame
+    // around it reaches 36 pixels further across and 20 down).
+    Rect speech_note_box(const std::string& note) const;
 
     // Distance between the tops of consecutive guide lines.
     int guide_line_step() const;

@@ -15,7 +15,12 @@ void WebDomOverlay::before_update(ChoiceGame& game) {
     const std::optional<std::string> action = bridge_.consume_action();
     if (!action) return;
     const std::optional<Input> input = page_action_input(*action);
-    if (input && game.handle_input(*input)) bridge_.focus();
+    if (!input || !game.handle_input(*input)) return;
+    // The reading-aloud switch and 다시 듣기 leave the keyboard focus on the
+    // page's button; everything else hands it to the canvas.
+    const bool speech = input->kind == InputKind::PageSpeechOn || input->kind == InputKind::PageSpeechOff ||
+                        input->kind == InputKind::PageSpeechRepeat;
+    if (!speech) bridge_.focus();
 }
 
 void WebDomOverlay::after_draw(ChoiceGame& game) {

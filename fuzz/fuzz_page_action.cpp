@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (*action == "start") require(input && input->kind == InputKind::PageStart);
     else if (*action == "next") require(input && input->kind == InputKind::PageNext);
     else if (*action == "menu") require(input && input->kind == InputKind::PageMenu);
+    else if (*action == "speech:on") require(input && input->kind == InputKind::PageSpeechOn);
+    else if (*action == "speech:off") require(input && input->kind == InputKind::PageSpeechOff);
+    else if (*action == "speech:repeat") require(input && input->kind == InputKind::PageSpeechRepeat);
     else if (is_choose_word(*action))
         require(input && input->kind == InputKind::PageChoose && input->option == std::atoi(action->c_str() + 7));
     else if (is_title_word(*action))

@@ -107,6 +107,9 @@ TEST(FrameView, EveryMemberShownOnScreenTakesPartInEquality) {
         {"titles.cards.rect", [] { return state_view("titles"); },
          [](FrameView& v) { v.titles->cards[1].rect.y += 20; }},
         {"titles.focus", [] { return state_view("titles"); }, [](FrameView& v) { v.titles->focus = 1; }},
+        {"speech_on", [] { return state_view("menu"); }, [](FrameView& v) { v.speech_on = true; }},
+        {"speech_note", [] { return state_view("menu"); },
+         [](FrameView& v) { v.speech_note = "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다."; }},
     };
     for (const Change& c : changes) {
         const FrameView before = c.base();

@@ -90,9 +90,13 @@ std::string state_after(Command c, const std::string& from) {
         case Command::Guide:
         case Command::Scroll: return "license";
         case Command::Records: return "records";
-        case Command::Quit: return from;
         case Command::Titles: return "titles";
         case Command::ChooseTitle: return "menu";
+        case Command::Quit:
+        case Command::SpeechToggle:
+        case Command::SpeechOn:
+        case Command::SpeechOff:
+        case Command::SpeechRepeat: return from;
     }
     return from;
 }
@@ -103,10 +107,12 @@ TEST(GameFlowTable, EveryInputInEveryState) {
     const C start = Command::Start, choose = Command::Choose, focus = Command::MoveFocus,
             next = Command::NextLevel, menu = Command::Menu, guide = Command::Guide, scroll = Command::Scroll,
             quit = Command::Quit, records = Command::Records, titles = Command::Titles,
-            pick = Command::ChooseTitle;
+            pick = Command::ChooseTitle, speech = Command::SpeechToggle, speech_on = Command::SpeechOn,
+            speech_off = Command::SpeechOff, repeat = Command::SpeechRepeat;
     const TitleConstants k = title_constants_for({1440, 900});
     const Rect button = menu_records_button(k);
     const Rect titles_button = menu_titles_button(k);
+    const Rect speech_button = menu_speech_button(k);
     // The two cards of the chooser (the program's title and the tests' own)
     // reach from y 288 to 438 and from 462 to 612, x 270 to 1170.
     ASSERT_EQ(layout_title_cards(2, k)[0], (Rect{270, 288, 900, 150}));
@@ -134,6 +140,14 @@ TEST(GameFlowTable, EveryInputInEveryState) {
         {"page title:synonym", page_title(kTestTitleId), {pick, none, none, none, none, none, none, none}},
         {"page title:antonym", page_title("antonym"), {pick, none, none, none, none, none, none, none}},
         {"page title of no listed title", page_title("nothing"), {none, none, none, none, none, none, none, none}},
+        {"S", Input{InputKind::SpeechKey}, {speech, repeat, repeat, none, none, none, none, none}},
+        {"press on the reading-aloud button", press_at(speech_button.centerx(), speech_button.centery()),
+         {speech, none, none, next, menu, menu, menu, none}},
+        {"page speech on", Input{InputKind::PageSpeechOn},
+         {speech_on, speech_on, speech_on, speech_on, speech_on, speech_on, speech_on, speech_on}},
+        {"page speech off", Input{InputKind::PageSpeechOff},
+         {speech_off, speech_off, speech_off, speech_off, speech_off, speech_off, speech_off, speech_off}},
+        {"page 다시 듣기", Input{InputKind::PageSpeechRepeat}, {none, repeat, repeat, none, none, none, none, none}},
     };
     for (const Row& row : table) {
         for (std::size_t s = 0; s < kStates.size(); ++s) {

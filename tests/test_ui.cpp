@@ -140,6 +140,72 @@ TEST_P(ScreenTest, MenuShowsExactlyTheFiveLines) {
     EXPECT_GE(button.height, 44) << "a fingertip's size";
 }
 
+// The reading-aloud switch below the records button, in both states, and
+// the note where no Korean voice is there; the menu's own pixels stay.
+TEST_P(ScreenTest, MenuWithTheReadingAloudSwitch) {
+    const ScreenCase& sc = GetParam();
+    const int cx = sc.width / 2;
+    const Palette& c = COLORS;
+    const Font& large = *ui->font_large;
+    const Font& medium = *ui->font_medium;
+    const Font& small = *ui->font_small;
+    const Rect records = menu_records_button(constants);
+    const Rect button = menu_speech_button(constants);
+    EXPECT_EQ(button, (Rect{sc.width - 28 - 280, 28 + 72 + 16, 280, 72})) << "same size and margin, just below";
+    const std::string note = "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다.";
+    struct State {
+        bool on;
+        std::string note;
+        std::string label;
+    };
+    for (const State& st : {State{false, "", "S: 읽어 주기 끔"}, State{true, "", "S: 읽어 주기 켬"},
+                            State{false, note, "S: 읽어 주기 끔"}}) {
+        const std::string what = st.label + (st.note.empty() ? "" : " with the note");
+        fill(surface.get(), c.BACKGROUND);
+        ui->draw_menu();
+        ui->draw_speech_switch(st.on, st.note);
+
+        std::vector<Rect> taken{records, button};
+        auto want = expected(c.BACKGROUND);
+        draw_text(want.get(), large, "Larnivo", c.BLACK, Anchor::Center, cx, sc.menu_y[0]);
+        draw_text(want.get(), medium, "낱말의 반대말을 골라 보세요.", c.DARK_GRAY, Anchor::Center, cx, sc.menu_y[1]);
+        draw_text(want.get(), medium, "화면을 눌러 시작하세요", c.BLACK, Anchor::Center, cx, sc.menu_y[2]);
+        draw_text(want.get(), small, "낱말의 반대말을 골라 보세요.", c.DARK_GRAY, Anchor::Center, cx, sc.menu_y[3]);
+        draw_text(want.get(), small, "I: 게임 안내", c.DARK_GRAY, Anchor::Center, cx, sc.menu_y[4]);
+        draw_button(want.get(), records, "R: 기록 보기", small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+        draw_button(want.get(), button, st.label, small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+        // The label fits inside the button's border with room to spare.
+        EXPECT_LE(small.measure(st.label), button.width - 2 * 16) << what;
+        if (!st.note.empty()) {
+            const Rect text = Rect::centered(cx, sc.height / 2, small.measure(st.note), small.height());
+            const Rect frame = text.inflate(36, 20);
+            EXPECT_EQ(ui->speech_note_box(st.note), text) << what;
+            EXPECT_GE(frame.x, 0) << what;
+            EXPECT_LE(frame.right(), sc.width) << what;
+            fill_rounded_rect(want.get(), frame, c.WHITE, 14);
+            draw_rounded_outline(want.get(), frame, c.ERROR, 3, 14);
+            draw_text(want.get(), small, st.note, c.BLACK, Anchor::TopLeft, text.x, text.y);
+            expect_line(text, c.BLACK, c.WHITE, c.ERROR, what);
+            taken.push_back(frame);
+        }
+        // Nothing the switch adds covers the ink of the menu's lines or of
+        // the records button, with 2 pixels to spare: the menu alone has no
+        // ink there. (The lines' boxes are not enough to compare: with a
+        // wide face at 1100x740 the subtitle's box, which holds the
+        // font's whole line height, reaches under the switch while its
+        // letters stay clear.)
+        auto alone = expected(c.BACKGROUND);
+        {
+            UIRenderer menu_only(alone.get(), lang, constants);
+            menu_only.draw_menu();
+        }
+        for (std::size_t t = 1; t < taken.size(); ++t)
+            EXPECT_EQ(ink_in(alone.get(), taken[t].inflate(4, 4), c.BACKGROUND), 0) << what << ": area " << t;
+        EXPECT_GE(button.y, records.bottom()) << what;
+        EXPECT_TRUE(same_pixels(surface.get(), want.get())) << what;
+    }
+}
+
 TEST_P(ScreenTest, StatusBarFrameAndLines) {
     const ScreenCase& sc = GetParam();
     const Palette& c = COLORS;

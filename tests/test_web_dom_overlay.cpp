@@ -557,6 +557,30 @@ void reach(OverlaidGame& h, const std::string& state) {
     play_level(h, 0);
 }
 
+TEST(WebPageActions, TheReadingAloudSwitchAndRepeat) {
+    OverlaidGame h;
+    h.act("speech:on");
+    EXPECT_TRUE(h.game->read_aloud().on());
+    EXPECT_TRUE(h.recording->calls.empty()) << "the page says it is on, inside the player's touch";
+    h.act("start");
+    const Trial* trial = h.game->levels().get_current_trial();
+    ASSERT_NE(trial, nullptr);
+    const std::string question =
+        said({trial->prompt, trial->options[0], trial->options[1], trial->options[2], trial->options[3]});
+    EXPECT_EQ(h.recording->calls, (std::vector<std::string>{"stop", question}));
+    h.act("speech:repeat");
+    EXPECT_EQ(h.recording->calls, (std::vector<std::string>{"stop", question, "stop", question}));
+    // The payload is the same with reading on as with it off: turning it
+    // off sends the page nothing new.
+    h.full_frame();
+    const std::size_t sent = h.page->states.size();
+    h.act("speech:off");
+    h.full_frame();
+    EXPECT_FALSE(h.game->read_aloud().on());
+    EXPECT_EQ(h.recording->calls.back(), "stop");
+    EXPECT_EQ(h.page->states.size(), sent);
+}
+
 TEST(WebPageActions, EveryActionInEveryState) {
     const std::vector<std::string> states = {"menu", "playing", "feedback", "level_complete", "game_complete",
                                              "license"};
@@ -564,7 +588,8 @@ TEST(WebPageActions, EveryActionInEveryState) {
                                               "MENU",    "Next",      "choose:1", "choose:",  "choose:x",
                                               "choose:-1", "choose:100", "choose:4",
                                               "title:synonym", "title:proverb", "title:antonym", "title:nothing", "title:",
-                                              "title:Synonym", "TITLE:synonym", "title:synonym ", "title:syn/onym"};
+                                              "title:Synonym", "TITLE:synonym", "title:synonym ", "title:syn/onym",
+                                              "speech:on", "speech:off", "speech:repeat", "speech:", "speech:ON"};
     for (const auto& action : actions) {
         for (const auto& from : states) {
             OverlaidGame h;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/read_aloud.h"
 #include "engine/records_screen.h"
 #include "engine/title_entry.h"
 #include "engine/scripted_play.h"
@@ -113,6 +114,17 @@ bool save_longest_proverb(const std::filesystem::path& dir, ScreenSize size, con
 
 }  // namespace
 
+// A voice that says nothing, with or without Korean: the menu's
+// reading-aloud switch in each of its states, whatever this machine has.
+class SilentVoice : public SpeechOut {
+public:
+    bool korean = true;
+    bool available() override { return korean; }
+    void say(const std::vector<std::string>&) override {}
+    void stop() override {}
+};
+std::shared_ptr<SilentVoice> voice_for_shots = std::make_shared<SilentVoice>();
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: larnivo_screenshots OUTPUT_DIR\n";
@@ -129,6 +141,14 @@ int main(int argc, char** argv) {
     };
     const std::vector<Shot> shots = {
         {"menu", [](Game&) {}},
+        {"menu-reading-on", [](Game& g) {
+             voice_for_shots->korean = true;
+             key(g, InputKind::SpeechKey);
+         }},
+        {"menu-no-korean-voice", [](Game& g) {
+             voice_for_shots->korean = false;
+             key(g, InputKind::SpeechKey);
+         }},
         {"play", [](Game& g) { g.start_level(0); }},
         {"feedback-right", [](Game& g) { g.start_level(0); scripted_play::answer(g, true); g.update(); }},
         {"feedback-wrong", [](Game& g) { g.start_level(0); scripted_play::answer(g, false); g.update(); }},
@@ -179,6 +199,7 @@ int main(int argc, char** argv) {
             options.open_window = false;
             options.log_dir = logs.string();
             options.ms_clock = scripted_play::patient_clock();
+            options.speech = voice_for_shots;
             Game game(title_constants_for(size), options);
             shot.setup(game);
             game.draw();

@@ -36,6 +36,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The voice of the soak's games: a Korean one that says nothing and counts,
+// so that the switch and every utterance take their real road while no
+// speech service is reached from a test.
+class CountingVoice : public SpeechOut {
+public:
+    long says = 0;
+    bool available() override { return true; }
+    void say(const std::vector<std::string>& parts) override { says += parts.empty() ? 0 : 1; }
+    void stop() override {}
+};
+
 int failures = 0;
 
 void check(bool ok, const std::string& what) {
@@ -104,6 +115,7 @@ private:
                 options.log_dir = (dir_ / "logs").string();
                 options.fallback_log_dir = (dir_ / "fallback").string();
                 options.ms_clock = [this] { return now_ms_; };
+                options.speech = voice_;
                 auto game = std::make_unique<Game>(title_constants_for({1440, 900}), options);
                 if (with_page) {
                     auto fake = std::make_unique<FakePage>();
@@ -181,7 +193,8 @@ private:
 
     std::string random_action() {
         static const char* actions[] = {"start",    "next",    "menu",     "choose:0", "choose:3", "choose:9",
-                                        "choose:-1", "restart", " start",  "",         "choose:"};
+                                        "choose:-1", "restart", " start",  "",         "choose:",
+                                        "speech:on", "speech:off", "speech:repeat"};
         return actions[rng_() % (sizeof actions / sizeof *actions)];
     }
 
@@ -208,7 +221,7 @@ private:
     void push_random_event(ChoiceGame& game) {
         static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_LEFT,   SDLK_RIGHT,
                                            SDLK_UP,    SDLK_DOWN,   SDLK_i,      SDLK_PAGEUP, SDLK_PAGEDOWN,
-                                           SDLK_a,     SDLK_KP_ENTER};
+                                           SDLK_a,     SDLK_KP_ENTER, SDLK_s};
         SDL_Event e{};
         const unsigned kind = rng_() % 100;
         if (kind < 35) {
@@ -253,6 +266,7 @@ private:
     std::mt19937_64 rng_;
     fs::path dir_;
     std::uint64_t now_ms_ = 1000000;
+    std::shared_ptr<CountingVoice> voice_ = std::make_shared<CountingVoice>();
     Observed observed_;
     std::vector<Expected> expected_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "portable.h"
+#include "recording_speech.h"
 #include "engine/scripted_play.h"
 #include "titles/antonym/constants.h"
 #include "shared/session_row.h"
@@ -113,14 +114,20 @@ inline void push_quit() {
 struct HeadlessGame {
     std::filesystem::path log_dir;
     std::unique_ptr<Game> game;
+    std::shared_ptr<RecordingSpeech> recording;  // the voice, when the test gave none
 
     // `levels`: the title's own when null. `ms_clock`: the bounce rule's
     // clock; when empty, a patient player's, a second between readings.
     // `clock`: the session log's wall clock; when empty, the real one.
     explicit HeadlessGame(ScreenSize size = {1440, 900}, std::unique_ptr<LevelSource> levels = nullptr,
-                          std::function<std::uint64_t()> ms_clock = nullptr, LocalClock clock = nullptr)
+                          std::function<std::uint64_t()> ms_clock = nullptr, LocalClock clock = nullptr,
+                          std::shared_ptr<SpeechOut> speech = nullptr)
         : log_dir(make_temp_dir("log")) {
         EngineOptions options;
+        // The system's voice is never reached from a test: a recording one
+        // unless the test gives its own.
+        if (!speech) speech = recording = std::make_shared<RecordingSpeech>();
+        options.speech = std::move(speech);
         options.clock = std::move(clock);
         options.open_window = false;
         options.log_dir = log_dir.string();

@@ -40,7 +40,7 @@ struct TextEntry {
     const char* text;
 };
 
-inline constexpr std::array<TextEntry, 45> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 49> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "낱말과 뜻이 비슷한 말을 골라 보세요."},
     {"press_i", "I: 게임 안내"},
@@ -89,6 +89,12 @@ inline constexpr std::array<TextEntry, 45> TRANSLATIONS{{
     {"records_empty", "아직 기록이 없으니, 처음 화면에서 스페이스바를 누르거나 화면을 눌러 게임을 시작해 보세요."},
     {"records_unreadable", "기록 파일을 읽지 못했습니다. 다른 프로그램에서 열려 있다면 닫고 다시 들어와 보세요."},
     {"records_damaged", "기록 가운데 {count}줄은 손상되어 건너뛰었습니다."},
+    // Reading aloud: the menu's switch in its two states, what is said when
+    // it is turned on, and the note where no Korean voice is there.
+    {"speech_on_label", "S: 읽어 주기 켬"},
+    {"speech_off_label", "S: 읽어 주기 끔"},
+    {"speech_turned_on", "읽어 주기를 켰습니다."},
+    {"speech_no_voice", "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다."},
 }};
 
 // The one way the screens reach the texts. Holds no state that changes.
