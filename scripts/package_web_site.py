@@ -15,12 +15,16 @@
     FACE          the cut-down face, served as fonts/larnivo-gothic.ttf
     FACTS_JSON    what the game shares with the page (the build's page_facts
                   tool): session file, columns, language, press-bounce time,
-                  screen size, palette and texts
+                  screen size, palette and texts, and the titles the program
+                  holds (each with its name, line, session key and file, texts)
     LICENSES_DIR  the faces' licences, served under licenses/
 
 What it does:
   - writes the facts module (facts.js) and the palette's style sheet
-    (facts.css) from FACTS_JSON, and fills the texts of index.html and of
+    (facts.css) from FACTS_JSON; the module's TITLES lists the program's
+    titles in their order (facts without "titles" hold one: the top-level
+    keys, as "antonym"); texts of WEB_DIR/page_texts.tsv (key, text) fill
+    the keys the facts' tables lack, in every title; then it fills the texts of index.html and of
     the manifest: an element written empty with data-text="key" gets the
     text of that key, an attribute data-text-NAME="key" sets the attribute
     NAME, a manifest value "@text:key" becomes the text; an unknown key
@@ -61,6 +65,8 @@ UNHASHED = {"index.html", "sw.js", "manifest.webmanifest"}
 REWRITTEN = (".html", ".css", ".js", ".webmanifest")
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json")
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
+# The page's own texts (the title chooser's), read into the facts, not served.
+PAGE_TEXTS = "page_texts.tsv"
 # The page's entry module; every module it imports, directly or not, is
 # joined into it.
 ENTRY = "main.js"
@@ -103,6 +109,61 @@ FACT_EXPORTS = (
 )
 
 
+# The one title of facts that list none.
+FIRST_TITLE = "antonym"
+TITLE_FIELDS = ("id", "name", "line", "session_key", "session_file")
+
+
+def with_page_texts(facts, page_texts):
+    """The facts with `page_texts` (key -> text) under every key the top-level
+    texts and each title's texts lack; the tables' own texts win."""
+    facts = dict(facts)
+    facts["texts"] = {**page_texts, **facts.get("texts", {})}
+    if isinstance(facts.get("titles"), list):
+        facts["titles"] = [{**t, "texts": {**page_texts, **t.get("texts", {})}} if isinstance(t, dict) else t
+                           for t in facts["titles"]]
+    return facts
+
+
+def titles_of(facts):
+    """The program's titles in their order, checked: each with an id, its name
+    and line, session key and file, and texts holding every key of the
+    top-level texts (the page looks any of them up in any title)."""
+    listed = facts.get("titles")
+    if listed is None:
+        return [{"id": FIRST_TITLE, "name": facts["game_title"], "line": facts["game_subtitle"],
+                 "session_key": facts["session_key"], "session_file": facts["session_file"],
+                 "texts": facts["texts"]}]
+    if not isinstance(listed, list) or not listed:
+        raise PackagingError("the facts' titles are not a list of titles")
+    titles, seen = [], set()
+    for number, title in enumerate(listed, 1):
+        if not isinstance(title, dict):
+            raise PackagingError(f"title {number} of the facts is not an object")
+        for field in TITLE_FIELDS:
+            if not isinstance(title.get(field), str) or not title[field]:
+                raise PackagingError(f"title {number} of the facts has no {field}")
+        tid = title["id"]
+        if not re.fullmatch(r"[a-z][a-z0-9_]*", tid):
+            raise PackagingError(f"the title id \"{tid}\" is not a plain lower-case name")
+        for field in ("id", "session_key", "session_file"):
+            if (field, title[field]) in seen:
+                raise PackagingError(f"two titles share the {field} \"{title[field]}\"")
+            seen.add((field, title[field]))
+        texts = title.get("texts")
+        if not isinstance(texts, dict):
+            raise PackagingError(f"the title \"{tid}\" has no texts")
+        missing = sorted(k for k in facts["texts"] if k not in texts)
+        if missing:
+            raise PackagingError(f"the title \"{tid}\" lacks the texts " + ", ".join(missing))
+        titles.append({field: title[field] for field in TITLE_FIELDS} | {"texts": texts})
+    return titles
+
+
+def json_value(value):
+    return json.dumps(value, ensure_ascii=False, indent=None)
+
+
 def facts_module(facts):
     """The ES module the page imports its shared facts from."""
     lines = ["// Written by the build from the game's own tables (tools/page_facts.cpp);",
@@ -111,11 +172,42 @@ def facts_module(facts):
     for name, key in FACT_EXPORTS:
         if key not in facts:
             raise PackagingError(f"the facts lack {key}")
-        value = json.dumps(facts[key], ensure_ascii=False, indent=None)
+        value = json_value(facts[key])
         if isinstance(facts[key], (list, dict)):
             value = f"freeze({value})"
         lines.append(f"export const {name} = {value};")
+    # Each title's texts are written as the top-level texts and the keys
+    # where they differ: the titles share most of their texts.
+    entries = []
+    for title in titles_of(facts):
+        own = {k: v for k, v in title["texts"].items() if facts["texts"].get(k) != v}
+        fields = ", ".join(f"{field}: {json_value(title[field])}" for field in TITLE_FIELDS)
+        entries.append(f"  freeze({{ {fields}, texts: freeze({{ ...TEXTS, ...{json_value(own)} }}) }}),")
+    lines.append("export const TITLES = freeze([\n" + "\n".join(entries) + "\n]);")
     return "\n".join(lines) + "\n"
+
+
+def read_page_texts(path):
+    """The page's own texts table: UTF-8, tab-separated, `#` lines are
+    comments, the first other line the header (key, text)."""
+    if not os.path.isfile(path):
+        return {}
+    texts, header = {}, None
+    for number, line in enumerate(read_text(path).splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if header is None:
+            header = fields
+            if header != ["key", "text"]:
+                raise PackagingError(f"{path}:{number}: the header is not \"key<TAB>text\"")
+            continue
+        if len(fields) != 2 or not fields[0] or not fields[1]:
+            raise PackagingError(f"{path}:{number}: a line needs a key and a text, one tab apart")
+        if fields[0] in texts:
+            raise PackagingError(f"{path}:{number}: the key {fields[0]} comes twice")
+        texts[fields[0]] = fields[1]
+    return texts
 
 
 def facts_style(facts):
@@ -306,11 +398,12 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
         facts = json.loads(read_text(facts_path))
     except (OSError, ValueError) as e:
         raise PackagingError(f"cannot read the page's facts {facts_path}: {e}")
+    facts = with_page_texts(facts, read_page_texts(os.path.join(web_dir, PAGE_TEXTS)))
     texts = facts.get("texts", {})
 
     stage = site + ".new"
     shutil.rmtree(stage, ignore_errors=True)
-    shutil.copytree(web_dir, stage)
+    shutil.copytree(web_dir, stage, ignore=shutil.ignore_patterns(PAGE_TEXTS))
     write_text(os.path.join(stage, "facts.js"), facts_module(facts))
     write_text(os.path.join(stage, "facts.css"), facts_style(facts))
     index = os.path.join(stage, "index.html")
