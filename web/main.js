@@ -409,9 +409,9 @@ const chooser = createTitleChooser({
   current: () => title,
   onChoose: chooseTitle,
   bounceMs: BOUNCE_MS,
+  onScreenChange: () => gate.startQuiet(),
 });
 e.otherGameButton.hidden = TITLES.length < 2;
-e.otherGameButton.addEventListener('click', () => gate.startQuiet());
 // G opens the chooser at the menu, as the desktop's key G does.
 window.addEventListener('keydown', (event) => {
   if (TITLES.length < 2 || e.menu.hidden || !e.modal.hidden || !e.loading.hidden || event.defaultPrevented) return;
@@ -419,7 +419,6 @@ window.addEventListener('keydown', (event) => {
   if (document.querySelector('dialog[open]')) return;
   event.preventDefault();
   event.stopImmediatePropagation();
-  gate.startQuiet();
   chooser.open();
 });
 

@@ -62,9 +62,12 @@ export function applyTitleTexts(doc, texts, was) {
 // titles, Space or Return (a button's own press), a click or a tap chooses;
 // Escape or 닫기 closes. `onChoose(title)` runs once per choice of another
 // title. Presses within `bounceMs` of the dialog opening or closing are let
-// go, as in the records view.
+// go, as in the records view; `onScreenChange()` runs at once when it opens
+// or closes (the page's press gate: the second press of a double click must
+// not reach what lies under the dialog, before its close event comes).
 export function createTitleChooser({
   dialog, openButton, titles, text, current, onChoose, bounceMs, now = () => performance.now(),
+  onScreenChange = () => {},
 }) {
   const doc = dialog.ownerDocument;
   const win = doc.defaultView;
@@ -118,6 +121,7 @@ export function createTitleChooser({
   function open() {
     if (dialog.open || settling()) return;
     changedAt = now();
+    onScreenChange();
     returnFocus = doc.activeElement;
     fill();
     if (typeof dialog.showModal === 'function') dialog.showModal();
@@ -129,6 +133,7 @@ export function createTitleChooser({
   function close() {
     if (!dialog.open) return;
     changedAt = now();
+    onScreenChange();
     if (typeof dialog.close === 'function') dialog.close();
     else dialog.removeAttribute('open');
   }
