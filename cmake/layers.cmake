@@ -23,6 +23,8 @@
 # (engine/main_*.cpp) belong to no library: each build makes its program of
 # its own entry.
 
+include(${CMAKE_CURRENT_LIST_DIR}/embed_text.cmake)
+
 if(EMSCRIPTEN)
   set(_larnivo_platforms_shared posix)
   set(_larnivo_platforms web)
