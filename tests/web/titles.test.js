@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  TITLE_NAMES, axeViolations, facts, launch, launchBrowser, openGame, parseCsv, serve, settle, titlesSite,
+  TITLE_NAMES, axeViolations, facts, launch, launchBrowser, openGame, parseCsv, serve, settle, spilledTexts, titlesSite,
   waitForPayload,
 } from './harness.js';
 
@@ -142,6 +142,22 @@ for (const [id, how] of CHOICES) {
     assert.deepEqual(await axeViolations(page), []);
   });
 }
+
+test('the menu and the chooser fit at every size: nothing runs out of its box or the window', async () => {
+  for (const viewport of [{ width: 1440, height: 900 }, { width: 1100, height: 740 }, { width: 1024, height: 768 },
+    { width: 844, height: 390 }]) {
+    await page.setViewportSize(viewport);
+    assert.deepEqual(await spilledTexts(page), [], `the menu at ${viewport.width}x${viewport.height}`);
+    await page.locator('#other-game-button').click();
+    await page.locator('#title-dialog').waitFor({ state: 'visible' });
+    assert.deepEqual(await spilledTexts(page), [], `the chooser at ${viewport.width}x${viewport.height}`);
+    await settle(page);
+    await page.keyboard.press('Escape');
+    await page.locator('#title-dialog').waitFor({ state: 'hidden' });
+    await settle(page);
+  }
+  await page.setViewportSize({ width: 1440, height: 900 });
+});
 
 test('one double click on a title is one choice', async () => {
   await page.evaluate(() => { window.__actions = []; });
