@@ -85,7 +85,7 @@ set_source_files_properties("${CMAKE_BINARY_DIR}/generated/larnivo.rc" PROPERTIE
 # WIN32: the GUI subsystem (-mwindows), so no console window opens beside
 # the game.
 add_executable(larnivo WIN32 ${LARNIVO_DESKTOP_ENTRY} "${CMAKE_BINARY_DIR}/generated/larnivo.rc")
-target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_title)
+target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_titles)
 larnivo_win_static(larnivo)
 # The icon must exist before windres reads the .rc file.
 add_custom_target(larnivo_icon DEPENDS "${LARNIVO_ICON_FILE}")
