@@ -29,6 +29,9 @@ What it does:
     text of that key, an attribute data-text-NAME="key" sets the attribute
     NAME, a manifest value "@text:key" becomes the text; an unknown key
     stops the packaging;
+  - checks that the face draws every character of every title's texts,
+    names and lines (the face is cut down to the characters of the sources;
+    a text from elsewhere would show in another face);
   - renders the icons the manifest and the page name from icons/icon.svg
     (rsvg-convert from Debian's librsvg2-bin);
   - joins the page's modules, from main.js down, into one minified
@@ -58,6 +61,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -259,6 +263,70 @@ def fill_manifest(manifest, texts):
     return json.dumps(fill(data), ensure_ascii=False, indent=2) + "\n"
 
 
+# --- the face's characters ----------------------------------------------------
+
+def face_characters(path):
+    """The code points a TrueType face maps to glyphs: its Unicode cmap
+    subtables of format 4 (the basic plane) and 12 (all planes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        count = struct.unpack_from(">H", data, 4)[0]
+        cmap = None
+        for i in range(count):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * i)
+            if tag == b"cmap":
+                cmap = offset
+        if cmap is None:
+            raise PackagingError(f"the face {path} has no cmap table")
+        chars = set()
+        for i in range(struct.unpack_from(">H", data, cmap + 2)[0]):
+            platform, encoding, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * i)
+            if (platform, encoding) not in ((0, 3), (0, 4), (3, 1), (3, 10)):
+                continue
+            table = cmap + offset
+            form = struct.unpack_from(">H", data, table)[0]
+            if form == 4:
+                segments = struct.unpack_from(">H", data, table + 6)[0] // 2
+                ends = struct.unpack_from(f">{segments}H", data, table + 14)
+                starts = struct.unpack_from(f">{segments}H", data, table + 16 + 2 * segments)
+                deltas = struct.unpack_from(f">{segments}h", data, table + 16 + 4 * segments)
+                range_at = table + 16 + 6 * segments
+                ranges = struct.unpack_from(f">{segments}H", data, range_at)
+                for k in range(segments):
+                    for code in range(starts[k], ends[k] + 1):
+                        if code == 0xFFFF:
+                            continue
+                        if ranges[k] == 0:
+                            glyph = (code + deltas[k]) & 0xFFFF
+                        else:
+                            at = range_at + 2 * k + ranges[k] + 2 * (code - starts[k])
+                            glyph = struct.unpack_from(">H", data, at)[0]
+                            glyph = (glyph + deltas[k]) & 0xFFFF if glyph else 0
+                        if glyph:
+                            chars.add(code)
+            elif form == 12:
+                groups = struct.unpack_from(">I", data, table + 12)[0]
+                for k in range(groups):
+                    first, last, glyph = struct.unpack_from(">III", data, table + 16 + 12 * k)
+                    chars.update(range(first + (1 if glyph == 0 else 0), last + 1))
+        return chars
+    except struct.error:
+        raise PackagingError(f"the face {path} is not a TrueType face that can be read")
+
+
+def check_glyphs(facts, chars):
+    """Stops on a character of a title's texts, name or line that the face
+    lacks, naming the text."""
+    for title in titles_of(facts):
+        named = {"name": title["name"], "line": title["line"], **title["texts"]}
+        for key, value in named.items():
+            missing = sorted({c for c in str(value) if c.isprintable() and c != " " and ord(c) not in chars})
+            if missing:
+                raise PackagingError(f"the face has no glyph for {''.join(missing)} of the title "
+                                     f"\"{title['id']}\"'s text {key} (is its source among the face's sources?)")
+
+
 # --- names with hashes ---------------------------------------------------------
 
 def references(text, path, candidates):
@@ -400,6 +468,7 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
         raise PackagingError(f"cannot read the page's facts {facts_path}: {e}")
     facts = with_page_texts(facts, read_page_texts(os.path.join(web_dir, PAGE_TEXTS)))
     texts = facts.get("texts", {})
+    check_glyphs(facts, face_characters(face))
 
     stage = site + ".new"
     shutil.rmtree(stage, ignore_errors=True)

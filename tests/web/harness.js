@@ -356,6 +356,25 @@ const run = (command, args) => new Promise((done, fail) => {
   execFile(command, args, { maxBuffer: 1 << 24 }, (error, stdout, stderr) => (error ? fail(new Error(stderr || error.message)) : done(stdout)));
 });
 
+// Cuts FULL down to BUILT's characters and those of TEXTS (fontTools, from
+// Debian's python3-fonttools, as scripts/subset-web-font): BUILT FULL OUT TEXTS.
+const FIXTURE_FACE = `
+import json, sys
+from fontTools import subset
+from fontTools.ttLib import TTFont
+built, full, out, texts = sys.argv[1:5]
+chars = set(TTFont(built).getBestCmap()) | {ord(c) for t in json.loads(texts) for s in t for c in s}
+options = subset.Options()
+options.layout_features = ["*"]
+options.name_IDs = ["*"]
+options.hinting = False
+font = subset.load_font(full, options)
+sub = subset.Subsetter(options)
+sub.populate(unicodes=chars)
+sub.subset(font)
+subset.save_font(font, out, options)
+`;
+
 // The titles every site of the program holds, in their order.
 export const TITLE_NAMES = { antonym: '반대말 찾기', synonym: '비슷한말 찾기', proverb: '속담 잇기' };
 
@@ -388,7 +407,13 @@ export async function titlesSite() {
   const dir = await mkdtemp(join(tmpdir(), 'larnivo-titles-'));
   const factsPath = join(dir, 'page_facts.json');
   await writeFile(factsPath, JSON.stringify({ ...built, titles }));
+  // The built face holds the characters of the built sources only: the face
+  // of this site is cut from the full face to those and the added texts'.
+  const face = join(dir, 'face.ttf');
+  await run('/usr/bin/python3', ['-c', FIXTURE_FACE, join(build, 'fonts', 'larnivo-gothic.ttf'),
+    process.env.LARNIVO_WEB_FACE_SOURCE || '/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf', face,
+    JSON.stringify(titles.map((t) => [t.name, t.line, ...Object.values(t.texts)]))]);
   await run('python3', [join(repoRoot, 'scripts', 'package_web_site.py'), join(dir, 'site'), join(build, 'module'),
-    join(repoRoot, 'web'), join(build, 'fonts', 'larnivo-gothic.ttf'), factsPath, join(repoRoot, 'assets', 'licenses')]);
+    join(repoRoot, 'web'), face, factsPath, join(repoRoot, 'assets', 'licenses')]);
   return { site: join(dir, 'site'), page: join(dir, 'page'), gameKnowsTitles: false, remove: () => rm(dir, { recursive: true, force: true }) };
 }

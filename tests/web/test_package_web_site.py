@@ -7,6 +7,7 @@ runs it first; it needs rsvg-convert and brotli, as the packaging does).
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -23,6 +24,38 @@ FACTS = {
     "texts": {"page_title": "제목 <b>", "page_hint": "'따옴표' & \"큰따옴표\"", "page_empty": "기록 없음"},
     "game_title": "Larnivo", "game_subtitle": "부제",
 }
+def tiny_face(chars, form=12):
+    """A TrueType file holding only a cmap table that maps `chars` (one
+    subtable of format 4 or 12), as the packaging reads a face."""
+    codes = sorted({ord(c) for c in chars})
+    runs = []
+    for code in codes:
+        if runs and runs[-1][1] == code - 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    if form == 12:
+        glyph, groups = 1, b""
+        for first, last in runs:
+            groups += struct.pack(">III", first, last, glyph)
+            glyph += last - first + 1
+        sub = struct.pack(">HHIII", 12, 0, 16 + len(groups), 0, len(runs)) + groups
+    else:
+        segments = runs + [[0xFFFF, 0xFFFF]]
+        glyph, deltas = 1, []
+        for first, last in runs:
+            deltas.append((glyph - first + 0x8000) % 0x10000 - 0x8000)
+            glyph += last - first + 1
+        deltas.append(1)
+        n = len(segments)
+        body = (struct.pack(f">{n}H", *[e for _, e in segments]) + b"\0\0"
+                + struct.pack(f">{n}H", *[s for s, _ in segments]) + struct.pack(f">{n}h", *deltas)
+                + struct.pack(f">{n}H", *([0] * n)))
+        sub = struct.pack(">HHHHHHH", 4, 14 + len(body), 0, 2 * n, 0, 0, 0) + body
+    cmap = struct.pack(">HH", 0, 1) + struct.pack(">HHI", 3, 10 if form == 12 else 1, 12) + sub
+    return struct.pack(">IHHHH", 0x00010000, 1, 16, 0, 0) + struct.pack(">4sIII", b"cmap", 0, 28, len(cmap)) + cmap
+
+
 ICON = ('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">'
         '<rect width="8" height="8" fill="#000"/></svg>')
 
@@ -166,6 +199,35 @@ class Titles(unittest.TestCase):
             self.assertIn(key, texts)
 
 
+class Glyphs(unittest.TestCase):
+    def test_the_faces_characters_are_read_from_its_cmap(self):
+        chars = "Ab가나다라힣\u2026"
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "face.ttf")
+            for form in (4, 12):
+                with self.subTest(form=form):
+                    with open(path, "wb") as f:
+                        f.write(tiny_face(chars, form))
+                    self.assertEqual(pkg.face_characters(path), {ord(c) for c in chars})
+            with open(path, "wb") as f:
+                f.write(b"\0" * 100)
+            with self.assertRaises(pkg.PackagingError):
+                pkg.face_characters(path)
+
+    def test_a_character_the_face_lacks_stops_the_packaging_naming_its_text(self):
+        chars = {ord(c) for c in "".join(FACTS["texts"].values()) + "Larnivo부제이름설명123"}
+        pkg.check_glyphs({**FACTS, "titles": [title("antonym", 1), title("synonym", 2)]}, chars)
+        cases = [
+            ({**title("synonym", 2), "name": "속담"}, "name"),
+            ({**title("synonym", 2), "line": "설명 칸"}, "line"),
+            (title("synonym", 2, page_title="비슷한말"), "page_title"),
+        ]
+        for lacking, key in cases:
+            with self.subTest(key=key):
+                with self.assertRaisesRegex(pkg.PackagingError, f"synonym.*{key}"):
+                    pkg.check_glyphs({**FACTS, "titles": [title("antonym", 1), lacking]}, chars)
+
+
 class Package(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -194,7 +256,7 @@ class Package(unittest.TestCase):
                 f.write("x" * 2000 if name.endswith(".js") else "wasm")
         self.face = os.path.join(root, "face.ttf")
         with open(self.face, "wb") as f:
-            f.write(b"\0" * 100)
+            f.write(tiny_face("".join(FACTS["texts"].values()) + FACTS["game_title"] + FACTS["game_subtitle"]))
         self.facts = os.path.join(root, "facts.json")
         with open(self.facts, "w", encoding="utf-8") as f:
             json.dump(FACTS, f, ensure_ascii=False)
@@ -270,6 +332,12 @@ class Package(unittest.TestCase):
     def test_the_page_texts_go_into_the_facts_not_into_the_site(self):
         with open(os.path.join(self.web, pkg.PAGE_TEXTS), "w", encoding="utf-8") as f:
             f.write("key\ttext\npage_chooser\t무엇을 할까요?\n")
+        # The face cut from the sources lacks these characters: the
+        # packaging says so.
+        with self.assertRaisesRegex(pkg.PackagingError, "page_chooser"):
+            pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        with open(self.face, "wb") as f:
+            f.write(tiny_face("".join(FACTS["texts"].values()) + "Larnivo부제무엇을 할까요?"))
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
         self.assertFalse([n for n in self.all_files() if "page_texts" in n])
         page = os.path.join(os.path.dirname(self.site), "page", "facts.js")
