@@ -294,14 +294,17 @@ for (const id of ['synonym', 'proverb']) {
     for (let n = 1; n <= 6; n++) {
       await waitForPayload(page, `p.hudVisible && p.toastText === "" && p.leftLines[1] === "문항 ${n} / 6"`, 10000);
       await settle(page);
-      const answer = page.locator('#blocks .block').nth(1 + (n % 4));
-      const box = await answer.boundingBox();
+      const answers = page.locator('#blocks .block-answer');
+      const box = await answers.nth(n % (await answers.count())).boundingBox();
       await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
       await waitForPayload(page, 'p.toastText !== ""');
     }
+    // The level's end (cleared or not): back to the menu, which writes the
+    // game's row.
     await waitForPayload(page, 'p.modalVisible', 5000);
     await settle(page);
-    await page.keyboard.press('Escape');
+    if (await page.locator('#modal-secondary').isVisible()) await page.locator('#modal-secondary').click();
+    else await page.keyboard.press('Escape');
     await waitForPayload(page, 'p.menuVisible');
     await page.waitForFunction(([key, count]) => {
       const text = localStorage.getItem(key);
