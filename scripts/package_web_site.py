@@ -15,16 +15,23 @@
     FACE          the cut-down face, served as fonts/larnivo-gothic.ttf
     FACTS_JSON    what the game shares with the page (the build's page_facts
                   tool): session file, columns, language, press-bounce time,
-                  screen size, palette and texts
+                  screen size, palette and texts, and the titles the program
+                  holds (each with its name, line, session key and file, texts)
     LICENSES_DIR  the faces' licences, served under licenses/
 
 What it does:
   - writes the facts module (facts.js) and the palette's style sheet
-    (facts.css) from FACTS_JSON, and fills the texts of index.html and of
+    (facts.css) from FACTS_JSON; the module's TITLES lists the program's
+    titles in their order (facts without "titles" hold one: the top-level
+    keys, as "antonym"); texts of WEB_DIR/page_texts.tsv (key, text) fill
+    the keys the facts' tables lack, in every title; then it fills the texts of index.html and of
     the manifest: an element written empty with data-text="key" gets the
     text of that key, an attribute data-text-NAME="key" sets the attribute
     NAME, a manifest value "@text:key" becomes the text; an unknown key
     stops the packaging;
+  - checks that the face draws every character of every title's texts,
+    names and lines (the face is cut down to the characters of the sources;
+    a text from elsewhere would show in another face);
   - renders the icons the manifest and the page name from icons/icon.svg
     (rsvg-convert from Debian's librsvg2-bin);
   - joins the page's modules, from main.js down, into one minified
@@ -54,6 +61,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -61,6 +69,8 @@ UNHASHED = {"index.html", "sw.js", "manifest.webmanifest"}
 REWRITTEN = (".html", ".css", ".js", ".webmanifest")
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json")
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
+# The page's own texts (the title chooser's), read into the facts, not served.
+PAGE_TEXTS = "page_texts.tsv"
 # The page's entry module; every module it imports, directly or not, is
 # joined into it.
 ENTRY = "main.js"
@@ -103,6 +113,61 @@ FACT_EXPORTS = (
 )
 
 
+# The one title of facts that list none.
+FIRST_TITLE = "antonym"
+TITLE_FIELDS = ("id", "name", "line", "session_key", "session_file")
+
+
+def with_page_texts(facts, page_texts):
+    """The facts with `page_texts` (key -> text) under every key the top-level
+    texts and each title's texts lack; the tables' own texts win."""
+    facts = dict(facts)
+    facts["texts"] = {**page_texts, **facts.get("texts", {})}
+    if isinstance(facts.get("titles"), list):
+        facts["titles"] = [{**t, "texts": {**page_texts, **t.get("texts", {})}} if isinstance(t, dict) else t
+                           for t in facts["titles"]]
+    return facts
+
+
+def titles_of(facts):
+    """The program's titles in their order, checked: each with an id, its name
+    and line, session key and file, and texts holding every key of the
+    top-level texts (the page looks any of them up in any title)."""
+    listed = facts.get("titles")
+    if listed is None:
+        return [{"id": FIRST_TITLE, "name": facts["game_title"], "line": facts["game_subtitle"],
+                 "session_key": facts["session_key"], "session_file": facts["session_file"],
+                 "texts": facts["texts"]}]
+    if not isinstance(listed, list) or not listed:
+        raise PackagingError("the facts' titles are not a list of titles")
+    titles, seen = [], set()
+    for number, title in enumerate(listed, 1):
+        if not isinstance(title, dict):
+            raise PackagingError(f"title {number} of the facts is not an object")
+        for field in TITLE_FIELDS:
+            if not isinstance(title.get(field), str) or not title[field]:
+                raise PackagingError(f"title {number} of the facts has no {field}")
+        tid = title["id"]
+        if not re.fullmatch(r"[a-z][a-z0-9_]*", tid):
+            raise PackagingError(f"the title id \"{tid}\" is not a plain lower-case name")
+        for field in ("id", "session_key", "session_file"):
+            if (field, title[field]) in seen:
+                raise PackagingError(f"two titles share the {field} \"{title[field]}\"")
+            seen.add((field, title[field]))
+        texts = title.get("texts")
+        if not isinstance(texts, dict):
+            raise PackagingError(f"the title \"{tid}\" has no texts")
+        missing = sorted(k for k in facts["texts"] if k not in texts)
+        if missing:
+            raise PackagingError(f"the title \"{tid}\" lacks the texts " + ", ".join(missing))
+        titles.append({field: title[field] for field in TITLE_FIELDS} | {"texts": texts})
+    return titles
+
+
+def json_value(value):
+    return json.dumps(value, ensure_ascii=False, indent=None)
+
+
 def facts_module(facts):
     """The ES module the page imports its shared facts from."""
     lines = ["// Written by the build from the game's own tables (tools/page_facts.cpp);",
@@ -111,11 +176,42 @@ def facts_module(facts):
     for name, key in FACT_EXPORTS:
         if key not in facts:
             raise PackagingError(f"the facts lack {key}")
-        value = json.dumps(facts[key], ensure_ascii=False, indent=None)
+        value = json_value(facts[key])
         if isinstance(facts[key], (list, dict)):
             value = f"freeze({value})"
         lines.append(f"export const {name} = {value};")
+    # Each title's texts are written as the top-level texts and the keys
+    # where they differ: the titles share most of their texts.
+    entries = []
+    for title in titles_of(facts):
+        own = {k: v for k, v in title["texts"].items() if facts["texts"].get(k) != v}
+        fields = ", ".join(f"{field}: {json_value(title[field])}" for field in TITLE_FIELDS)
+        entries.append(f"  freeze({{ {fields}, texts: freeze({{ ...TEXTS, ...{json_value(own)} }}) }}),")
+    lines.append("export const TITLES = freeze([\n" + "\n".join(entries) + "\n]);")
     return "\n".join(lines) + "\n"
+
+
+def read_page_texts(path):
+    """The page's own texts table: UTF-8, tab-separated, `#` lines are
+    comments, the first other line the header (key, text)."""
+    if not os.path.isfile(path):
+        return {}
+    texts, header = {}, None
+    for number, line in enumerate(read_text(path).splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if header is None:
+            header = fields
+            if header != ["key", "text"]:
+                raise PackagingError(f"{path}:{number}: the header is not \"key<TAB>text\"")
+            continue
+        if len(fields) != 2 or not fields[0] or not fields[1]:
+            raise PackagingError(f"{path}:{number}: a line needs a key and a text, one tab apart")
+        if fields[0] in texts:
+            raise PackagingError(f"{path}:{number}: the key {fields[0]} comes twice")
+        texts[fields[0]] = fields[1]
+    return texts
 
 
 def facts_style(facts):
@@ -165,6 +261,70 @@ def fill_manifest(manifest, texts):
         return value
 
     return json.dumps(fill(data), ensure_ascii=False, indent=2) + "\n"
+
+
+# --- the face's characters ----------------------------------------------------
+
+def face_characters(path):
+    """The code points a TrueType face maps to glyphs: its Unicode cmap
+    subtables of format 4 (the basic plane) and 12 (all planes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        count = struct.unpack_from(">H", data, 4)[0]
+        cmap = None
+        for i in range(count):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * i)
+            if tag == b"cmap":
+                cmap = offset
+        if cmap is None:
+            raise PackagingError(f"the face {path} has no cmap table")
+        chars = set()
+        for i in range(struct.unpack_from(">H", data, cmap + 2)[0]):
+            platform, encoding, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * i)
+            if (platform, encoding) not in ((0, 3), (0, 4), (3, 1), (3, 10)):
+                continue
+            table = cmap + offset
+            form = struct.unpack_from(">H", data, table)[0]
+            if form == 4:
+                segments = struct.unpack_from(">H", data, table + 6)[0] // 2
+                ends = struct.unpack_from(f">{segments}H", data, table + 14)
+                starts = struct.unpack_from(f">{segments}H", data, table + 16 + 2 * segments)
+                deltas = struct.unpack_from(f">{segments}h", data, table + 16 + 4 * segments)
+                range_at = table + 16 + 6 * segments
+                ranges = struct.unpack_from(f">{segments}H", data, range_at)
+                for k in range(segments):
+                    for code in range(starts[k], ends[k] + 1):
+                        if code == 0xFFFF:
+                            continue
+                        if ranges[k] == 0:
+                            glyph = (code + deltas[k]) & 0xFFFF
+                        else:
+                            at = range_at + 2 * k + ranges[k] + 2 * (code - starts[k])
+                            glyph = struct.unpack_from(">H", data, at)[0]
+                            glyph = (glyph + deltas[k]) & 0xFFFF if glyph else 0
+                        if glyph:
+                            chars.add(code)
+            elif form == 12:
+                groups = struct.unpack_from(">I", data, table + 12)[0]
+                for k in range(groups):
+                    first, last, glyph = struct.unpack_from(">III", data, table + 16 + 12 * k)
+                    chars.update(range(first + (1 if glyph == 0 else 0), last + 1))
+        return chars
+    except struct.error:
+        raise PackagingError(f"the face {path} is not a TrueType face that can be read")
+
+
+def check_glyphs(facts, chars):
+    """Stops on a character of a title's texts, name or line that the face
+    lacks, naming the text."""
+    for title in titles_of(facts):
+        named = {"name": title["name"], "line": title["line"], **title["texts"]}
+        for key, value in named.items():
+            missing = sorted({c for c in str(value) if c.isprintable() and c != " " and ord(c) not in chars})
+            if missing:
+                raise PackagingError(f"the face has no glyph for {''.join(missing)} of the title "
+                                     f"\"{title['id']}\"'s text {key} (is its source among the face's sources?)")
 
 
 # --- names with hashes ---------------------------------------------------------
@@ -306,11 +466,13 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
         facts = json.loads(read_text(facts_path))
     except (OSError, ValueError) as e:
         raise PackagingError(f"cannot read the page's facts {facts_path}: {e}")
+    facts = with_page_texts(facts, read_page_texts(os.path.join(web_dir, PAGE_TEXTS)))
     texts = facts.get("texts", {})
+    check_glyphs(facts, face_characters(face))
 
     stage = site + ".new"
     shutil.rmtree(stage, ignore_errors=True)
-    shutil.copytree(web_dir, stage)
+    shutil.copytree(web_dir, stage, ignore=shutil.ignore_patterns(PAGE_TEXTS))
     write_text(os.path.join(stage, "facts.js"), facts_module(facts))
     write_text(os.path.join(stage, "facts.css"), facts_style(facts))
     index = os.path.join(stage, "index.html")

@@ -15,10 +15,16 @@
 // the canvas; press_gate.js keeps one press to one action; draw_state.js
 // draws each state and tracks what changed; session_store.js keeps the
 // rows; open_game.js keeps the open game and records dead tabs' games;
-// updates.js offers a new version; records_view.js shows the records. Facts (key, file, columns, bounce time,
-// screen size, texts) come from facts.js, generated from the game's sources.
+// updates.js offers a new version; records_view.js shows the records;
+// titles.js remembers the title chosen and draws the chooser. Facts (the
+// titles with their keys, files and texts, columns, bounce time, screen size)
+// come from facts.js, generated from the game's sources.
+//
+// Several titles: the page shows the chosen title's texts, keeps each
+// title's rows under its own storage key and file, and tells the game the
+// choice with the page action "title:<id>".
 
-import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_FILE, SESSION_KEY, TEXTS } from './facts.js';
+import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, TITLES } from './facts.js';
 import { createTexts, setText } from './texts.js';
 import { STALL_MS, createLoader, createLoadingView, describeAssets } from './loading.js';
 import { createStage, followPresses } from './stage.js';
@@ -31,6 +37,9 @@ import { joinRows } from './csv.js';
 import { createOpenGame } from './open_game.js';
 import { createUpdates } from './updates.js';
 import { createRecordsView } from './records_view.js';
+import {
+  applyTitleTexts, createTitleChooser, rememberTitle, rememberedTitle, titleAction,
+} from './titles.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -59,6 +68,7 @@ const elements = {
   questionLive: byId('question-live'),
   toast: byId('toast'),
   menu: byId('menu'),
+  otherGameButton: byId('other-game-button'),
   startButton: byId('start-button'),
   guideButton: byId('guide-button'),
   recordsButton: byId('records-button'),
@@ -86,16 +96,31 @@ const elements = {
 };
 const e = elements;
 const entry = byId('app-script');
-const text = createTexts(TEXTS);
+const storage = () => window.localStorage;
+
+// The title this page shows: the one chosen on this device, or the first.
+let title = TITLES[0];
+const text = (key, values) => createTexts(title.texts)(key, values);
 
 // The page keeps its own title: SDL would set the window's caption as the
-// document's title once the game starts.
-const pageTitle = document.title;
+// document's title once the game starts. The page's title follows the
+// chosen game (its <title> element is filled with the title's texts).
+let pageTitle = document.title;
 try {
   Object.defineProperty(document, 'title', { configurable: true, get: () => pageTitle, set: () => {} });
 } catch {
   // an older browser: the caption replaces the title
 }
+
+// Shows `next`'s name and texts wherever the page shows a title's texts.
+function showTitle(next) {
+  const was = title;
+  title = next;
+  if (next !== was) applyTitleTexts(document, next.texts, was.texts);
+  const titleElement = document.querySelector('head > title');
+  pageTitle = titleElement ? titleElement.textContent : next.texts.page_title;
+}
+showTitle(rememberedTitle(TITLES, storage));
 
 // --- the press gate, first of all listeners on the window ---
 
@@ -107,6 +132,9 @@ const actions = createActionQueue(MAX_QUEUED_ACTIONS);
 
 const run = {
   moduleStarted: false,
+  gameTitle: TITLES[0].id, // the title the game plays, as its states say
+  titleSent: null,       // the title action waiting for the game to collect it
+  afterTitle: null,      // what waits for that (a key press for the game)
   firstState: true,      // no state has come from the game yet
   menuShown: false,      // the page's menu has been shown before the game ran
   pending: null,         // 'start' or 'guide', pressed before the game ran
@@ -127,22 +155,36 @@ const stage = createStage({
 followPresses(window, e.canvas, stage);
 installKeyGate(window, e.canvas);
 
-// --- the session file and the open game ---
+// --- the session files and the open game ---
 
+// Each title's rows: stored under the prefix and its session file's name (the
+// first title's key is the one the page has always used), and its file in
+// the module's file system.
 const tabId = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
-const storage = () => window.localStorage;
-const store = createSessionStore({
-  storage, key: STORAGE_PREFIX + SESSION_FILE, tabId, onChange: () => showStorageWarning(),
+const records = TITLES.map((t) => ({
+  title: t,
+  store: createSessionStore({
+    storage, key: STORAGE_PREFIX + t.session_file, tabId, onChange: () => showStorageWarning(),
+  }),
+  file: createGameFile({ module: () => window.Module, defaultDir: LOG_DIR, fileName: t.session_file }),
+}));
+const recordsOf = (t) => records.find((r) => r.title === t);
+// The rows of a game key (a dead tab's game) go to that title; a key no
+// title has, to the first.
+const recordsOfKey = (key) => records.find((r) => r.title.session_key === key) || records[0];
+const gameTitle = () => TITLES.find((t) => t.id === run.gameTitle) || TITLES[0];
+const openGame = createOpenGame({
+  storage, tabId, gameKey: () => gameTitle().session_key, store: records[0].store,
+  storeFor: (key) => recordsOfKey(key).store, locks: navigator.locks,
 });
-const gameFile = createGameFile({ module: () => window.Module, defaultDir: LOG_DIR, fileName: SESSION_FILE });
-const openGame = createOpenGame({ storage, tabId, gameKey: SESSION_KEY, store, locks: navigator.locks });
 
 function showStorageWarning() {
-  const failing = store.failing;
+  const failing = records.some((r) => r.store.failing);
+  const unsaved = records.reduce((sum, r) => sum + r.store.unsavedCount, 0);
   let warning = '';
   if (failing) {
-    warning = store.unsavedCount
-      ? text('page_storage_rows_failed', { count: store.unsavedCount })
+    warning = unsaved
+      ? text('page_storage_rows_failed', { count: unsaved })
       : text('page_storage_game_failed');
   }
   if (e.storageWarning.textContent !== warning) setText(e.storageWarning, warning);
@@ -152,21 +194,19 @@ function showStorageWarning() {
   }
 }
 
-function flushRows() {
-  const ok = store.flush();
-  if (ok) openGame.clearIfEnded();
-  return ok;
-}
-
-// Takes the rows the game appended and stores them.
+// Takes the rows the game appended to each title's file and stores them.
 function saveRecords() {
-  const rows = gameFile.newRows();
-  if (rows.length) store.add(rows);
-  if (store.unsavedCount || store.rowsFailing) flushRows();
-  else openGame.clearIfEnded();
+  let ok = true;
+  for (const { store, file } of records) {
+    const rows = file.newRows();
+    if (rows.length) store.add(rows);
+    if (store.unsavedCount || store.rowsFailing) ok = store.flush() && ok;
+  }
+  if (ok) openGame.clearIfEnded();
 }
 
 function showRecordCount() {
+  const { store } = recordsOf(title);
   const rows = store.storedRows();
   let note = !rows ? text('page_records_unreadable')
     : rows.length > 0 ? text('page_records_count', { count: rows.length }) : text('page_records_none');
@@ -177,12 +217,18 @@ function showRecordCount() {
   showStorageWarning();
 }
 
-const allRows = () => store.allRows(() => gameFile.text());
+// The rows of the title shown.
+const allRows = () => {
+  const { store, file } = recordsOf(title);
+  return store.allRows(() => file.text());
+};
 
 // The records view, opened from the menu, reads the kept rows as text.
 createRecordsView({
   dialog: byId('records-dialog'),
   openButton: e.recordsButton,
+  sessionFile: () => title.session_file,
+  gameKey: () => title.session_key,
   readStoredText: () => {
     saveRecords();
     return joinRows(allRows());
@@ -200,7 +246,7 @@ function downloadRecords() {
   const url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = SESSION_FILE;
+  link.download = title.session_file;
   link.hidden = true;
   document.body.appendChild(link);
   link.click();
@@ -213,6 +259,7 @@ openGame.holdTabLock();
 // Closing or reloading the tab: an open game is finished as "stopped", and
 // its row is kept with the others.
 window.addEventListener('pagehide', () => {
+  const gameFile = recordsOf(gameTitle()).file;
   const known = gameFile.synced;
   const m = window.Module;
   if (gameFile.running && m && typeof m._larnivo_page_closing === 'function') {
@@ -303,8 +350,25 @@ function runPending() {
   if (!action) return false;
   run.holding = true;
   run.holdTimer = setTimeout(releaseLoading, HOLD_LOADING_MS);
-  setTimeout(() => giveToGame(action), 0);
+  // After the title action, when one waits: the guide's key would reach the
+  // game before the action does.
+  const give = () => setTimeout(() => giveToGame(action), 0);
+  if (run.titleSent) run.afterTitle = give;
+  else give();
   return true;
+}
+
+// The game collects one page action per frame; what waited for the title
+// action follows it.
+function consumeAction() {
+  const action = actions.consume();
+  if (action && action === run.titleSent) {
+    run.titleSent = null;
+    const after = run.afterTitle;
+    run.afterTitle = null;
+    if (after) after();
+  }
+  return action;
 }
 
 function releaseLoading() {
@@ -313,6 +377,50 @@ function releaseLoading() {
   clearTimeout(run.holdTimer);
   view.hide();
 }
+
+// --- the titles: the chooser and the game told of a choice ---
+
+// The game plays the chosen title: told at once when it runs, else when its
+// first state comes (before any press kept until then).
+function sendTitle() {
+  if (title.id === run.gameTitle) return false;
+  const action = titleAction(title.id);
+  actions.push(action);
+  run.titleSent = action;
+  return true;
+}
+
+// A choice in the chooser (always another title than the one shown).
+function chooseTitle(next) {
+  rememberTitle(storage, next.id);
+  showTitle(next);
+  showRecordCount();
+  if (run.firstState) return;
+  const action = titleAction(next.id);
+  actions.push(action);
+  run.titleSent = action;
+}
+
+const chooser = createTitleChooser({
+  dialog: byId('title-dialog'),
+  openButton: e.otherGameButton,
+  titles: TITLES,
+  text,
+  current: () => title,
+  onChoose: chooseTitle,
+  bounceMs: BOUNCE_MS,
+  onScreenChange: () => gate.startQuiet(),
+});
+e.otherGameButton.hidden = TITLES.length < 2;
+// G opens the chooser at the menu, as the desktop's key G does.
+window.addEventListener('keydown', (event) => {
+  if (TITLES.length < 2 || e.menu.hidden || !e.modal.hidden || !e.loading.hidden || event.defaultPrevented) return;
+  if (event.code !== 'KeyG' || event.ctrlKey || event.altKey || event.metaKey || event.repeat) return;
+  if (document.querySelector('dialog[open]')) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  chooser.open();
+});
 
 e.startButton.addEventListener('click', () => menuPress('start'));
 e.guideButton.addEventListener('click', () => menuPress('guide'));
@@ -342,7 +450,7 @@ function startModule(moduleBytes, wasmModule) {
   run.moduleStarted = true;
   window.Module = {
     canvas: e.canvas,
-    preRun: [writeFace, () => gameFile.restore()],
+    preRun: [writeFace, () => records.forEach((r) => r.file.restore())],
     instantiateWasm(imports, done) {
       WebAssembly.instantiate(wasmModule, imports).then((instance) => {
         done(instance, wasmModule);
@@ -352,7 +460,7 @@ function startModule(moduleBytes, wasmModule) {
       });
       return {};
     },
-    onRuntimeInitialized: () => gameFile.setRunning(),
+    onRuntimeInitialized: () => records.forEach((r) => r.file.setRunning()),
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
     onAbort: () => view.runFailed(),
@@ -390,11 +498,14 @@ function setState(json) {
     window.__larnivoFirstPayloadMs = performance.now();
     if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
     e.menuLoading.hidden = true;
+    followGameTitle(state);
+    sendTitle();
     if (!runPending()) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);
   } else if (run.holding) {
     releaseLoading();
   }
+  followGameTitle(state);
   const change = tracker.step(state);
   openGame.follow(change);
   run.playing = change.now.hud;
@@ -408,9 +519,15 @@ function setState(json) {
   }
 }
 
+// The title the game plays, from its state's `title` member (a game that
+// names none plays the first).
+function followGameTitle(state) {
+  if (typeof state.title === 'string' && TITLES.some((t) => t.id === state.title)) run.gameTitle = state.title;
+}
+
 window.__viltaGameUi = {
   setState,
-  consumeAction: () => actions.consume(),
+  consumeAction,
   focusCanvas: () => stage.focusCanvas(),
 };
 
@@ -420,17 +537,22 @@ window.__viltaGameUi = {
 const stallMs = typeof window.__larnivoStallMs === 'number' ? window.__larnivoStallMs : STALL_MS;
 const assets = describeAssets(entry && entry.dataset);
 
-// The stored records are read (and repaired) before the game starts, and the
-// games of dead tabs are recorded, so the game's file begins with all of
-// them.
+// The stored records of every title are read (and repaired) before the game
+// starts, and the games of dead tabs are recorded, so each title's file
+// begins with all of its rows.
+const restoreFiles = () => {
+  for (const { store, file } of records) {
+    const rows = store.storedRows();
+    if (rows) file.setRestored(joinRows(rows));
+  }
+};
 const recordsReady = Promise.resolve().then(() => {
-  gameFile.setRestored(joinRows(store.storedRows() || []));
+  restoreFiles();
   return openGame.recoverDeadTabs();
 }).catch((error) => {
   console.error('larnivo: reading the stored records', error);
 }).then(() => {
-  const rows = store.storedRows();
-  if (rows) gameFile.setRestored(joinRows(rows));
+  restoreFiles();
   showRecordCount();
 });
 

@@ -30,15 +30,19 @@ export function parseLocalTime(text) {
 
 // This tab's open game. `storage()` gives localStorage; `store` is the
 // session store of session_store.js, told whether the game could be kept.
-export function createOpenGame({ storage, tabId, gameKey, store, locks, now = () => Date.now() }) {
+// `gameKey` is the session key of the game played (or a function giving the
+// current one); `storeFor(key)` gives the store of the game with that key,
+// where a dead tab's row of that game goes (by default `store`).
+export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () => store, locks, now = () => Date.now() }) {
   const ownKey = OPEN_GAME_PREFIX + tabId;
+  const currentKey = () => (typeof gameKey === 'function' ? gameKey() : gameKey);
   let game = null;   // { startedMs, correct, wrong, ended }
 
   function keep() {
     if (!game || game.ended) return;
     try {
       storage().setItem(ownKey, JSON.stringify({
-        game: gameKey, startedMs: game.startedMs, updatedMs: now(), correct: game.correct, wrong: game.wrong,
+        game: game.key, startedMs: game.startedMs, updatedMs: now(), correct: game.correct, wrong: game.wrong,
       }));
       store.setGameFailing(false);
     } catch {
@@ -79,6 +83,7 @@ export function createOpenGame({ storage, tabId, gameKey, store, locks, now = ()
         // started now.
         const started = parseLocalTime(session.startedAt);
         game = {
+          key: currentKey(),
           startedMs: Number.isFinite(started) ? started : now(),
           correct: session.correct,
           wrong: session.wrong,
@@ -132,15 +137,25 @@ export function createOpenGame({ storage, tabId, gameKey, store, locks, now = ()
           }
           if (!locks && record && now() - Number(record.updatedMs) < UNTOUCHED_MS) continue;
           const known = record && Number.isFinite(Number(record.startedMs));
-          found.push({ key, row: known ? stoppedRow(record) : null });
+          found.push({ key, game: known ? record.game : null, row: known ? stoppedRow(record) : null });
         }
         if (!found.length) return;
-        const rows = found.filter((f) => f.row).map((f) => f.row);
-        store.add(rows);
-        if (store.flush() || !rows.length) {
-          for (const f of found) {
-            try { storage().removeItem(f.key); } catch { /* stays for the next start */ }
-          }
+        // Each row goes to the store of its own game; a record goes once
+        // its row is stored (one without a row, at once).
+        const stores = new Map();
+        for (const f of found) {
+          if (!f.row) continue;
+          const target = storeFor(f.game);
+          target.add([f.row]);
+          if (!stores.has(target)) stores.set(target, []);
+          stores.get(target).push(f);
+        }
+        const stored = new Set(found.filter((f) => !f.row));
+        for (const [target, kept] of stores) {
+          if (target.flush()) for (const f of kept) stored.add(f);
+        }
+        for (const f of stored) {
+          try { storage().removeItem(f.key); } catch { /* stays for the next start */ }
         }
       });
       return locks ? locks.request(RECORDS_LOCK, work) : work();

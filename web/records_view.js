@@ -8,7 +8,7 @@
 //
 // Every text goes into the page with textContent or as SVG text nodes,
 // never as markup; the texts come from TEXTS, the colours from PALETTE.
-import { BOUNCE_MS, PALETTE, SESSION_FILE, TEXTS } from './facts.js';
+import { BOUNCE_MS, PALETTE, SESSION_FILE, SESSION_KEY, TEXTS } from './facts.js';
 import { readChosenFile, readSessionText, NO_ROWS } from './records_reader.js';
 import {
   barShare, barTexts, buildModel, checkedTexts, fillText, localNow, noteText, weekLines,
@@ -20,12 +20,15 @@ const LINE = 30;      // a line of it
 
 // Builds the view into `dialog` (an empty <dialog>) and opens it from
 // `openButton`. `readStoredText()` gives the kept rows as session-file text.
+// `sessionFile` and `gameKey` (a value, or a function giving the current
+// one) name the file and the game whose rows the view shows.
 // Gives { open, close }. Presses on the view's buttons and on `openButton`
 // that come within `bounceMs` of the view opening or closing are let go.
 export function createRecordsView({
   dialog, openButton, readStoredText, texts: textTable = TEXTS, palette = PALETTE, bounceMs = BOUNCE_MS,
-  sessionFile = SESSION_FILE, now = () => performance.now(),
+  sessionFile = SESSION_FILE, gameKey = SESSION_KEY, now = () => performance.now(),
 }) {
+  const current = (value) => (typeof value === 'function' ? value() : value);
   const texts = checkedTexts(textTable);
   const doc = dialog.ownerDocument;
   const win = doc.defaultView;
@@ -263,7 +266,7 @@ export function createRecordsView({
 
   function show(contents, sourceText, fromFile, failure) {
     const model = buildModel(contents, localNow());
-    shown = { model, sourceText, noteText: noteText(model, { fromFile, failure }, texts, sessionFile) };
+    shown = { model, sourceText, noteText: noteText(model, { fromFile, failure }, texts, current(sessionFile)) };
     render();
   }
 
@@ -289,7 +292,7 @@ export function createRecordsView({
     returnFocus = doc.activeElement;
     if (typeof dialog.showModal === 'function') dialog.showModal();
     else dialog.setAttribute('open', '');
-    show(readSessionText(storedText()), texts.page_records_source_browser, false, null);
+    show(readSessionText(storedText(), current(gameKey)), texts.page_records_source_browser, false, null);
     closeButton.focus({ preventScroll: true });
   }
 
@@ -335,7 +338,7 @@ export function createRecordsView({
     fileInput.value = '';
     if (!file) return;
     const label = fillText(texts.page_records_source_file, { name: file.name });
-    readChosenFile(file).then(({ contents, failure }) => {
+    readChosenFile(file, current(gameKey)).then(({ contents, failure }) => {
       if (dialog.open) show(contents, label, true, failure);
     }, () => {
       if (dialog.open) show(NO_ROWS, label, true, 'unreadable');

@@ -126,7 +126,7 @@ export function createSessionStore({ storage, key, tabId, now = () => Date.now()
   };
 }
 
-// The game's side of the file: its path in the module's file system, the
+// The game's side of one title's file: its path in the module's file system, the
 // rows of earlier visits written there before the game starts, and the rows
 // the game appended since the last look.
 export function createGameFile({ module, defaultDir, fileName }) {
@@ -137,11 +137,16 @@ export function createGameFile({ module, defaultDir, fileName }) {
   let restored = '';       // the records written into the game's file at start
   let running = false;
 
+  // The game names the path of its current title's file; the other titles'
+  // files lie in the same folder.
   function path() {
     const m = module();
     try {
       if (running && typeof m._larnivo_session_log_path === 'function') {
-        return m.UTF8ToString(m._larnivo_session_log_path()) || defaultPath;
+        const current = m.UTF8ToString(m._larnivo_session_log_path());
+        if (!current) return defaultPath;
+        const slash = current.lastIndexOf('/');
+        return current.slice(slash + 1) === fileName ? current : current.slice(0, slash + 1) + fileName;
       }
     } catch {
       // the default path below

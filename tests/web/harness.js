@@ -2,7 +2,8 @@
 // a small static server, Debian's Chromium driven by playwright-core, and
 // helpers that read the page as a player sees it.
 import { after, before } from 'node:test';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -347,4 +348,72 @@ export async function accessibleButtons(page) {
   } finally {
     await cdp.detach();
   }
+}
+
+// --- several titles ---
+
+const run = (command, args) => new Promise((done, fail) => {
+  execFile(command, args, { maxBuffer: 1 << 24 }, (error, stdout, stderr) => (error ? fail(new Error(stderr || error.message)) : done(stdout)));
+});
+
+// Cuts FULL down to BUILT's characters and those of TEXTS (fontTools, from
+// Debian's python3-fonttools, as scripts/subset-web-font): BUILT FULL OUT TEXTS.
+const FIXTURE_FACE = `
+import json, sys
+from fontTools import subset
+from fontTools.ttLib import TTFont
+built, full, out, texts = sys.argv[1:5]
+chars = set(TTFont(built).getBestCmap()) | {ord(c) for t in json.loads(texts) for s in t for c in s}
+options = subset.Options()
+options.layout_features = ["*"]
+options.name_IDs = ["*"]
+options.hinting = False
+font = subset.load_font(full, options)
+sub = subset.Subsetter(options)
+sub.populate(unicodes=chars)
+sub.subset(font)
+subset.save_font(font, out, options)
+`;
+
+// The titles every site of the program holds, in their order.
+export const TITLE_NAMES = { antonym: '반대말 찾기', synonym: '비슷한말 찾기', proverb: '속담 잇기' };
+
+// A site with the program's three titles. The built site when its facts list
+// them; else the built site packaged anew from facts that add the two new
+// titles to the built one (their texts the first title's, with their own
+// names), for what the page does on its own: the chooser, the texts, the
+// rows of each title. `gameKnowsTitles` says whether the game itself plays
+// them (the built facts list them).
+export async function titlesSite() {
+  if (facts.TITLES && facts.TITLES.length >= 3) return { site: siteDir, page: pageDir, gameKnowsTitles: true };
+  const build = resolve(siteDir, '..');
+  const built = JSON.parse(await readFile(join(build, 'page_facts.json'), 'utf-8'));
+  const line = { synonym: '낱말과 뜻이 비슷한 말을 고릅니다.', proverb: '속담의 빈칸에 알맞은 말을 고릅니다.' };
+  const number = { synonym: 60, proverb: 61 };
+  const titles = [{
+    id: 'antonym', name: TITLE_NAMES.antonym, line: '낱말과 뜻이 반대인 말을 고릅니다.',
+    session_key: built.session_key, session_file: built.session_file, texts: built.texts,
+  }];
+  for (const id of ['synonym', 'proverb']) {
+    titles.push({
+      id, name: TITLE_NAMES[id], line: line[id],
+      session_key: `mirdal_${number[id]}_${id}`, session_file: `mirdal_${number[id]}_${id}_sessions.csv`,
+      texts: {
+        ...built.texts, page_title: `Larnivo · ${TITLE_NAMES[id]}`, page_menu_title: TITLE_NAMES[id],
+        page_menu_subtitle: line[id],
+      },
+    });
+  }
+  const dir = await mkdtemp(join(tmpdir(), 'larnivo-titles-'));
+  const factsPath = join(dir, 'page_facts.json');
+  await writeFile(factsPath, JSON.stringify({ ...built, titles }));
+  // The built face holds the characters of the built sources only: the face
+  // of this site is cut from the full face to those and the added texts'.
+  const face = join(dir, 'face.ttf');
+  await run('/usr/bin/python3', ['-c', FIXTURE_FACE, join(build, 'fonts', 'larnivo-gothic.ttf'),
+    process.env.LARNIVO_WEB_FACE_SOURCE || '/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf', face,
+    JSON.stringify(titles.map((t) => [t.name, t.line, ...Object.values(t.texts)]))]);
+  await run('python3', [join(repoRoot, 'scripts', 'package_web_site.py'), join(dir, 'site'), join(build, 'module'),
+    join(repoRoot, 'web'), face, factsPath, join(repoRoot, 'assets', 'licenses')]);
+  return { site: join(dir, 'site'), page: join(dir, 'page'), gameKnowsTitles: false, remove: () => rm(dir, { recursive: true, force: true }) };
 }

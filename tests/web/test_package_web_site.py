@@ -7,6 +7,7 @@ runs it first; it needs rsvg-convert and brotli, as the packaging does).
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -23,6 +24,38 @@ FACTS = {
     "texts": {"page_title": "제목 <b>", "page_hint": "'따옴표' & \"큰따옴표\"", "page_empty": "기록 없음"},
     "game_title": "Larnivo", "game_subtitle": "부제",
 }
+def tiny_face(chars, form=12):
+    """A TrueType file holding only a cmap table that maps `chars` (one
+    subtable of format 4 or 12), as the packaging reads a face."""
+    codes = sorted({ord(c) for c in chars})
+    runs = []
+    for code in codes:
+        if runs and runs[-1][1] == code - 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    if form == 12:
+        glyph, groups = 1, b""
+        for first, last in runs:
+            groups += struct.pack(">III", first, last, glyph)
+            glyph += last - first + 1
+        sub = struct.pack(">HHIII", 12, 0, 16 + len(groups), 0, len(runs)) + groups
+    else:
+        segments = runs + [[0xFFFF, 0xFFFF]]
+        glyph, deltas = 1, []
+        for first, last in runs:
+            deltas.append((glyph - first + 0x8000) % 0x10000 - 0x8000)
+            glyph += last - first + 1
+        deltas.append(1)
+        n = len(segments)
+        body = (struct.pack(f">{n}H", *[e for _, e in segments]) + b"\0\0"
+                + struct.pack(f">{n}H", *[s for s, _ in segments]) + struct.pack(f">{n}h", *deltas)
+                + struct.pack(f">{n}H", *([0] * n)))
+        sub = struct.pack(">HHHHHHH", 4, 14 + len(body), 0, 2 * n, 0, 0, 0) + body
+    cmap = struct.pack(">HH", 0, 1) + struct.pack(">HHI", 3, 10 if form == 12 else 1, 12) + sub
+    return struct.pack(">IHHHH", 0x00010000, 1, 16, 0, 0) + struct.pack(">4sIII", b"cmap", 0, 28, len(cmap)) + cmap
+
+
 ICON = ('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">'
         '<rect width="8" height="8" fill="#000"/></svg>')
 
@@ -60,6 +93,141 @@ class FillTexts(unittest.TestCase):
             pkg.fill_manifest(json.dumps({"name": "@text:page_nowhere"}), FACTS["texts"])
 
 
+def facts_exports(facts, *names):
+    """Runs the facts module written from `facts` in Node.js and gives the
+    exports named."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "facts.js")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(pkg.facts_module(facts))
+        script = ("const f = await import(process.argv[1]);"
+                  "console.log(JSON.stringify(process.argv.slice(2).map((n) => f[n])));")
+        out = subprocess.run(["node", "--input-type=module", "-e", script, path, *names],
+                             check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def title(tid, number, **texts):
+    return {"id": tid, "name": f"이름 {number}", "line": f"설명 {number}", "session_key": f"g_{number}",
+            "session_file": f"g_{number}_sessions.csv", "texts": {**FACTS["texts"], **texts}}
+
+
+class Titles(unittest.TestCase):
+    def test_the_titles_in_their_order_each_with_its_own_texts(self):
+        facts = {**FACTS, "titles": [title("antonym", 1), title("synonym", 2, page_title="비슷한말"),
+                                     title("proverb", 3, page_empty="속담 기록 없음", page_more="더")]}
+        titles, texts = facts_exports(facts, "TITLES", "TEXTS")
+        self.assertEqual([t["id"] for t in titles], ["antonym", "synonym", "proverb"])
+        self.assertEqual([(t["name"], t["line"], t["session_key"], t["session_file"]) for t in titles],
+                         [(f"이름 {n}", f"설명 {n}", f"g_{n}", f"g_{n}_sessions.csv") for n in (1, 2, 3)])
+        self.assertEqual(titles[0]["texts"], FACTS["texts"])
+        self.assertEqual(titles[1]["texts"], {**FACTS["texts"], "page_title": "비슷한말"})
+        self.assertEqual(titles[2]["texts"], {**FACTS["texts"], "page_empty": "속담 기록 없음", "page_more": "더"})
+        self.assertEqual(texts, FACTS["texts"])
+
+    def test_facts_without_titles_hold_one_title_of_the_top_level_keys(self):
+        [titles] = facts_exports(FACTS, "TITLES")
+        self.assertEqual(titles, [{"id": "antonym", "name": "Larnivo", "line": "부제", "session_key": "g_1",
+                                   "session_file": "g_1_sessions.csv", "texts": FACTS["texts"]}])
+
+    def test_the_titles_are_frozen(self):
+        facts = {**FACTS, "titles": [title("antonym", 1), title("synonym", 2)]}
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "facts.js")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(pkg.facts_module(facts))
+            script = ("const { TITLES } = await import(process.argv[1]);"
+                      "console.log(JSON.stringify([Object.isFrozen(TITLES), Object.isFrozen(TITLES[1]),"
+                      " Object.isFrozen(TITLES[1].texts)]));")
+            out = subprocess.run(["node", "--input-type=module", "-e", script, path],
+                                 check=True, capture_output=True, text=True).stdout
+        self.assertEqual(json.loads(out), [True, True, True])
+
+    def test_titles_that_do_not_fit_stop_the_packaging(self):
+        lacking = title("synonym", 2)
+        del lacking["texts"]["page_hint"]
+        cases = {
+            "not a list": {},
+            "empty": [],
+            "no name": [{**title("antonym", 1), "name": ""}],
+            "no session file": [{k: v for k, v in title("antonym", 1).items() if k != "session_file"}],
+            "a text missing": [title("antonym", 1), lacking],
+            "the same id twice": [title("antonym", 1), {**title("synonym", 2), "id": "antonym"}],
+            "the same file twice": [title("antonym", 1), {**title("synonym", 2), "session_file": "g_1_sessions.csv"}],
+            "an id with markup": [title("<b>", 1)],
+            "no texts": [{**title("antonym", 1), "texts": None}],
+        }
+        for name, titles in cases.items():
+            with self.subTest(name), self.assertRaises(pkg.PackagingError):
+                pkg.facts_module({**FACTS, "titles": titles})
+
+    def test_the_page_texts_fill_only_the_keys_the_tables_lack(self):
+        facts = {**FACTS, "titles": [title("antonym", 1), title("synonym", 2, page_chooser="고르기 2")]}
+        filled = pkg.with_page_texts(facts, {"page_chooser": "고르기", "page_title": "덮지 않음"})
+        self.assertEqual(filled["texts"]["page_chooser"], "고르기")
+        self.assertEqual(filled["texts"]["page_title"], FACTS["texts"]["page_title"])
+        self.assertEqual([t["texts"]["page_chooser"] for t in filled["titles"]], ["고르기", "고르기 2"])
+        self.assertEqual(filled["titles"][1]["texts"]["page_title"], FACTS["texts"]["page_title"])
+        self.assertNotIn("page_chooser", FACTS["texts"], "the facts given stay as they were")
+
+    def test_the_page_texts_table(self):
+        cases = [
+            ("# a comment\nkey\ttext\n\n# another\npage_a\t가나\npage_b\t다 라?\n",
+             {"page_a": "가나", "page_b": "다 라?"}),
+            ("key\ttext\n", {}),
+            ("name\ttext\npage_a\t가\n", None),
+            ("key\ttext\npage_a\n", None),
+            ("key\ttext\npage_a\t가\t나\n", None),
+            ("key\ttext\npage_a\t가\npage_a\t나\n", None),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "page_texts.tsv")
+            for text, expected in cases:
+                with self.subTest(text=text):
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    if expected is None:
+                        with self.assertRaises(pkg.PackagingError):
+                            pkg.read_page_texts(path)
+                    else:
+                        self.assertEqual(pkg.read_page_texts(path), expected)
+        self.assertEqual(pkg.read_page_texts(os.path.join(HERE, "nowhere.tsv")), {})
+
+    def test_the_repositorys_page_texts_read(self):
+        texts = pkg.read_page_texts(os.path.join(HERE, "..", "..", "web", pkg.PAGE_TEXTS))
+        for key in ("page_other_game", "page_chooser_title", "page_chooser_close"):
+            self.assertIn(key, texts)
+
+
+class Glyphs(unittest.TestCase):
+    def test_the_faces_characters_are_read_from_its_cmap(self):
+        chars = "Ab가나다라힣\u2026"
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "face.ttf")
+            for form in (4, 12):
+                with self.subTest(form=form):
+                    with open(path, "wb") as f:
+                        f.write(tiny_face(chars, form))
+                    self.assertEqual(pkg.face_characters(path), {ord(c) for c in chars})
+            with open(path, "wb") as f:
+                f.write(b"\0" * 100)
+            with self.assertRaises(pkg.PackagingError):
+                pkg.face_characters(path)
+
+    def test_a_character_the_face_lacks_stops_the_packaging_naming_its_text(self):
+        chars = {ord(c) for c in "".join(FACTS["texts"].values()) + "Larnivo부제이름설명123"}
+        pkg.check_glyphs({**FACTS, "titles": [title("antonym", 1), title("synonym", 2)]}, chars)
+        cases = [
+            ({**title("synonym", 2), "name": "속담"}, "name"),
+            ({**title("synonym", 2), "line": "설명 칸"}, "line"),
+            (title("synonym", 2, page_title="비슷한말"), "page_title"),
+        ]
+        for lacking, key in cases:
+            with self.subTest(key=key):
+                with self.assertRaisesRegex(pkg.PackagingError, f"synonym.*{key}"):
+                    pkg.check_glyphs({**FACTS, "titles": [title("antonym", 1), lacking]}, chars)
+
+
 class Package(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -88,7 +256,7 @@ class Package(unittest.TestCase):
                 f.write("x" * 2000 if name.endswith(".js") else "wasm")
         self.face = os.path.join(root, "face.ttf")
         with open(self.face, "wb") as f:
-            f.write(b"\0" * 100)
+            f.write(tiny_face("".join(FACTS["texts"].values()) + FACTS["game_title"] + FACTS["game_subtitle"]))
         self.facts = os.path.join(root, "facts.json")
         with open(self.facts, "w", encoding="utf-8") as f:
             json.dump(FACTS, f, ensure_ascii=False)
@@ -160,6 +328,24 @@ class Package(unittest.TestCase):
         out = subprocess.run(["node", "--input-type=module", "-e", script, os.path.join(page, "facts.js")],
                              check=True, capture_output=True, text=True).stdout
         self.assertEqual(json.loads(out), ["g_1_sessions.csv", "\r\n", 700, FACTS["texts"]["page_hint"], True, True])
+
+    def test_the_page_texts_go_into_the_facts_not_into_the_site(self):
+        with open(os.path.join(self.web, pkg.PAGE_TEXTS), "w", encoding="utf-8") as f:
+            f.write("key\ttext\npage_chooser\t무엇을 할까요?\n")
+        # The face cut from the sources lacks these characters: the
+        # packaging says so.
+        with self.assertRaisesRegex(pkg.PackagingError, "page_chooser"):
+            pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        with open(self.face, "wb") as f:
+            f.write(tiny_face("".join(FACTS["texts"].values()) + "Larnivo부제무엇을 할까요?"))
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        self.assertFalse([n for n in self.all_files() if "page_texts" in n])
+        page = os.path.join(os.path.dirname(self.site), "page", "facts.js")
+        script = ("const f = await import(process.argv[1]);"
+                  "console.log(JSON.stringify([f.TEXTS.page_chooser, f.TITLES[0].texts.page_chooser]));")
+        out = subprocess.run(["node", "--input-type=module", "-e", script, page],
+                             check=True, capture_output=True, text=True).stdout
+        self.assertEqual(json.loads(out), ["무엇을 할까요?", "무엇을 할까요?"])
 
     def test_a_failure_leaves_the_last_site_as_it_was(self):
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
