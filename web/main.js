@@ -15,7 +15,8 @@
 // the canvas; press_gate.js keeps one press to one action; draw_state.js
 // draws each state and tracks what changed; session_store.js keeps the
 // rows; open_game.js keeps the open game and records dead tabs' games;
-// updates.js offers a new version; records_view.js shows the records. Facts (key, file, columns, bounce time,
+// updates.js offers a new version; records_view.js shows the records;
+// speech.js reads aloud (the voice, the menu's switch, 다시 듣기). Facts (key, file, columns, bounce time,
 // screen size, texts) come from facts.js, generated from the game's sources.
 
 import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_FILE, SESSION_KEY, TEXTS } from './facts.js';
@@ -31,6 +32,7 @@ import { joinRows } from './csv.js';
 import { createOpenGame } from './open_game.js';
 import { createUpdates } from './updates.js';
 import { createRecordsView } from './records_view.js';
+import { createSpeechSwitch, createVoice, installSpeechBridge } from './speech.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -63,6 +65,10 @@ const elements = {
   guideButton: byId('guide-button'),
   recordsButton: byId('records-button'),
   downloadButton: byId('download-button'),
+  speechButton: byId('speech-button'),
+  speechState: byId('speech-state'),
+  speechNote: byId('speech-note'),
+  repeatButton: byId('repeat-button'),
   recordsNote: byId('records-note'),
   menuLoading: byId('menu-loading'),
   updateNote: byId('update-note'),
@@ -208,11 +214,30 @@ function downloadRecords() {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// --- reading aloud ---
+
+const voice = createVoice({ synth: window.speechSynthesis || null, Utterance: window.SpeechSynthesisUtterance });
+const speech = createSpeechSwitch({
+  voice,
+  elements: { toggle: e.speechButton, state: e.speechState, note: e.speechNote, repeat: e.repeatButton },
+  storage,
+  text,
+  send: (action) => actions.push(action),
+  gameRuns: () => !run.firstState,
+  bounceMs: BOUNCE_MS,
+  // A pointer's press leaves the keyboard with the game's answers.
+  onRepeat: (event) => {
+    if (event.detail > 0) stage.focusCanvas();
+  },
+});
+installSpeechBridge(window, voice, () => speech.on);
+
 openGame.holdTabLock();
 
 // Closing or reloading the tab: an open game is finished as "stopped", and
 // its row is kept with the others.
 window.addEventListener('pagehide', () => {
+  voice.stop();
   const known = gameFile.synced;
   const m = window.Module;
   if (gameFile.running && m && typeof m._larnivo_page_closing === 'function') {
@@ -390,6 +415,9 @@ function setState(json) {
     window.__larnivoFirstPayloadMs = performance.now();
     if (!window.__larnivoMenuReadyMs) window.__larnivoMenuReadyMs = window.__larnivoFirstPayloadMs;
     e.menuLoading.hidden = true;
+    // Reading aloud kept on from an earlier visit reaches the game before
+    // a press kept while it loaded.
+    speech.gameStarted();
     if (!runPending()) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);
   } else if (run.holding) {
@@ -399,6 +427,8 @@ function setState(json) {
   openGame.follow(change);
   run.playing = change.now.hud;
   drawer.draw(state, change, active);
+  if (change.now.menu && change.was.menu === false) speech.leftPlay();
+  speech.setPlaying(run.playing);
   // A row is written when a game ends (and on the way back to the menu),
   // each time with a new state: keep the file now.
   saveRecords();
