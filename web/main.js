@@ -226,7 +226,7 @@ const speech = createSpeechSwitch({
   gameRuns: () => !run.firstState,
   bounceMs: BOUNCE_MS,
   // A pointer's press leaves the keyboard with the game's answers.
-  onRepeat: (event) => {
+  onRepeatPress: (event) => {
     if (event.detail > 0) stage.focusCanvas();
   },
 });

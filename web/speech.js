@@ -191,8 +191,10 @@ function keepChoice(storage, on) {
 // gameStarted() sends the choice later). `text` looks up the page's texts.
 // `bounceMs`: a second press on either button this soon after the first is
 // the same press (a tremor, a double click) and does nothing.
+// `onRepeatPress(event)` follows each press on 다시 듣기 (main.js gives the
+// keyboard back to the game after a pointer's press).
 export function createSpeechSwitch({
-  voice, elements, storage, text, send, gameRuns, bounceMs, now = () => performance.now(), onRepeat = () => {},
+  voice, elements, storage, text, send, gameRuns, bounceMs, now = () => performance.now(), onRepeatPress = () => {},
 }) {
   const { toggle, state, note, repeat } = elements;
   let on = readChoice(storage);
@@ -278,12 +280,15 @@ export function createSpeechSwitch({
     else turnOn();
   });
 
+  // `onPress` follows every press on it, the second of a double press too
+  // (which asks nothing of the game).
   repeat.addEventListener('click', (event) => {
     const t = now();
-    if (!on || !playing || t - lastRepeat < bounceMs) return;
-    lastRepeat = t;
-    send('speech:repeat');
-    onRepeat(event);
+    if (on && playing && t - lastRepeat >= bounceMs) {
+      lastRepeat = t;
+      send('speech:repeat');
+    }
+    onRepeatPress(event);
   });
 
   // A choice kept from an earlier visit: the switch shows it at once; the
