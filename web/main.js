@@ -32,7 +32,7 @@ import { joinRows } from './csv.js';
 import { createOpenGame } from './open_game.js';
 import { createUpdates } from './updates.js';
 import { createRecordsView } from './records_view.js';
-import { createSpeechSwitch, createVoice, installSpeechBridge } from './speech.js';
+import { createSpeechSwitch, createVoice, installSpeechBridge, isSpeechKey } from './speech.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -231,6 +231,20 @@ const speech = createSpeechSwitch({
   },
 });
 installSpeechBridge(window, voice, () => speech.on);
+// S on the page's menu is its switch, as on the desktop's menu. The game
+// listens for keys too and would turn its own reading on behind the page's
+// back: the key never reaches it there (this listener comes before the
+// game's).
+for (const type of ['keydown', 'keypress', 'keyup']) {
+  window.addEventListener(type, (event) => {
+    if (e.menu.hidden || !e.loading.hidden || !isSpeechKey(event) || document.querySelector('dialog[open]')) return;
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    event.stopImmediatePropagation();
+    if (type !== 'keydown' || event.repeat) return;
+    event.preventDefault();
+    speech.press();
+  });
+}
 
 openGame.holdTabLock();
 

@@ -168,6 +168,12 @@ export function installSpeechBridge(win, voice, isOn) {
   });
 }
 
+// S, the desktop's key of the switch on the menu (and of 다시 듣기 in play,
+// which the game takes itself).
+export function isSpeechKey(event) {
+  return event.code === 'KeyS' || event.key === 's' || event.key === 'S';
+}
+
 function readChoice(storage) {
   try {
     return storage().getItem(SPEECH_KEY) === 'on';
@@ -272,13 +278,15 @@ export function createSpeechSwitch({
     show();
   }
 
-  toggle.addEventListener('click', () => {
+  function press() {
     const t = now();
     if (t - lastToggle < bounceMs) return;
     lastToggle = t;
     if (on || checking !== null) turnOff();
     else turnOn();
-  });
+  }
+
+  toggle.addEventListener('click', press);
 
   // `onPress` follows every press on it, the second of a double press too
   // (which asks nothing of the game).
@@ -305,6 +313,8 @@ export function createSpeechSwitch({
     get on() {
       return on;
     },
+    // The switch's key (S) on the menu: the same as a press on it.
+    press,
     // The game's first state: the choice goes to the game before any press
     // kept while it loaded.
     gameStarted() {

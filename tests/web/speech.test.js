@@ -6,7 +6,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  RECORDER, accessibleButtons, assetPath, axeViolations, facts, launchBrowser, legibilityFaults, pageModule, serve,
+  RECORDER, accessibleButtons, assetPath, axeViolations, facts, lastPayload, launchBrowser, legibilityFaults, pageModule, serve,
   settle, spilledTexts, waitForPayload,
 } from './harness.js';
 import { SPEECH_STAND_IN } from './speech_stand_in.js';
@@ -121,6 +121,23 @@ test('the switch is off at first; on, it says 읽어 주기를 켰습니다. ins
   assert.deepEqual(await spoken(page), [TURNED_ON, TURNED_ON]);
   assert.deepEqual(await page.evaluate(() => window.__actions.filter((a) => a.startsWith('speech:'))),
     ['speech:on', 'speech:off', 'speech:on']);
+  await context.close();
+});
+
+test('S on the menu is the switch, as on the desktop; the game does not take it there', async () => {
+  const context = await newContext();
+  const page = await openPage(context, { voices: VOICES });
+  await page.keyboard.press('s');
+  await switchShows(page, true);
+  await waitForAction(page, 'speech:on');
+  const said = await page.evaluate(() => window.__speech.spoken);
+  assert.deepEqual(said.map((s) => [s.text, s.event]), [[TURNED_ON, 'keydown']], 'said once, by the page, inside the key press');
+  assert.equal((await lastPayload(page)).menuVisible, true);
+  await settle(page);
+  await page.keyboard.press('Shift+S');
+  await switchShows(page, false);
+  await waitForAction(page, 'speech:off');
+  assert.equal(await kept(page), 'off');
   await context.close();
 });
 
