@@ -90,7 +90,10 @@ export function createVoice({
       if (ended) return;
       ended = true;
       if (own !== chain) return;
-      timer = setTimer(() => speakPart(parts, index + 1, own), pauseMs);
+      timer = setTimer(() => {
+        timer = 0;
+        speakPart(parts, index + 1, own);
+      }, pauseMs);
     };
     utterance.onend = next;
     utterance.onerror = (event) => {
@@ -102,12 +105,15 @@ export function createVoice({
     synth.speak(utterance);
   }
 
+  // Silences what this page has the voice read; the same twice as once,
+  // and nothing at all when nothing is being read.
   function stop() {
     chain += 1;
+    const busy = speaking !== null || timer !== 0;
     if (timer) clearTimer(timer);
     timer = 0;
     speaking = null;
-    if (usable) synth.cancel();
+    if (usable && (busy || synth.speaking || synth.pending)) synth.cancel();
   }
 
   return {

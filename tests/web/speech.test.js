@@ -104,11 +104,13 @@ test('the switch is off at first; on, it says 읽어 주기를 켰습니다. ins
 
   // Off again: the reading stops, the game is told, the choice is kept.
   await settle(page);
+  await page.evaluate(() => window.__larnivoSpeech.say(['하나', '둘', '셋']));
   await page.click('#speech-button');
   await switchShows(page, false);
   assert.equal(await kept(page), 'off');
   await waitForAction(page, 'speech:off');
   assert.equal((await speechLog(page)).at(-1), 'cancel');
+  assert.equal(await page.evaluate(() => window.speechSynthesis.speaking), false);
   assert.equal(await page.locator('#speech-note').textContent(), facts.TEXTS.page_speech_turned_off);
   assert.deepEqual(await axeViolations(page), []);
 
@@ -118,7 +120,7 @@ test('the switch is off at first; on, it says 읽어 주기를 켰습니다. ins
   await switchShows(page, true);
   await settle(page);
   await switchShows(page, true);
-  assert.deepEqual(await spoken(page), [TURNED_ON, TURNED_ON]);
+  assert.deepEqual(await spoken(page), [TURNED_ON, '하나', TURNED_ON]);
   assert.deepEqual(await page.evaluate(() => window.__actions.filter((a) => a.startsWith('speech:'))),
     ['speech:on', 'speech:off', 'speech:on']);
   await context.close();
@@ -293,6 +295,7 @@ test('다시 듣기 shows on the play screen only while reading is on, asks the 
   assert.equal(await repeat.isVisible(), false, 'off: the play screen is as it was');
   await page.keyboard.press('Escape');
   await waitForPayload(page, 'p.menuVisible');
+  assert.deepEqual(await speechLog(page), [], 'off: the voice is never asked anything');
   await settle(page);
 
   await page.click('#speech-button');
