@@ -30,8 +30,8 @@
 
 #include "shared/font.h"
 #include "shared/senior_helpers.h"
-#include "title/constants.h"
-#include "title/game.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/game.h"
 
 using namespace larnivo;
 

@@ -1,14 +1,17 @@
 # The layers' rule, checked on every build: shared/ includes only shared/,
-# engine/ only engine/ and shared/; title/ may include all three. A library's
-# include paths already keep "game.h" and <title/game.h> out of the engine's
-# reach, but a relative "../title/game.h" would still compile by its path, so
+# engine/ only engine/ and shared/; a title's folder titles/<id>/ its own
+# folder, engine/ and shared/, never another title's. A library's include
+# paths already keep "game.h" and <antonym/game.h> out of the engine's reach,
+# but a relative "../titles/antonym/game.h" would still compile by its path, so
 # every #include line of a layer's files is resolved here the way the
 # compiler would (beside the including file, then on the layer's include
 # paths) and the build stops when one lands in a folder the layer may not use.
 #
 # Run as a script (cmake/layers.cmake adds one step per library):
 #   cmake -DLAYER=engine -DSOURCE_DIR=<repo> -DALLOWED="engine;shared"
-#         -DFORBIDDEN="title" -DSTAMP=<file> -P cmake/check_layers.cmake
+#         -DFORBIDDEN="titles" -DSTAMP=<file> -P cmake/check_layers.cmake
+# A folder in FORBIDDEN stands for the files below it; a LAYER may be a
+# folder below the root (titles/antonym).
 
 foreach(_var LAYER SOURCE_DIR ALLOWED FORBIDDEN STAMP)
   if(NOT DEFINED ${_var})

@@ -3,18 +3,20 @@
 #
 #   larnivo_shared   shared/   services any title could use; links SDL2 and SDL2_ttf
 #   larnivo_engine   engine/   the quiz engine and the program entries' parts; links larnivo_shared
-#   larnivo_title    title/    the antonym title; links larnivo_engine
+#   larnivo_title_<id> titles/<id>/  one title each (its title.cmake); links larnivo_engine
+#   larnivo_titles   titles/titles.cpp  the list of the titles (titles/titles.cmake); links them all
 #
 # Each library exposes only its own folder as an include path, so an engine
-# file cannot name a title header by "game.h" or <title/game.h>, nor a shared
-# file an engine header. A relative "../title/game.h" would still be found by
-# its path: before a layer's library is compiled, cmake/check_layers.cmake
-# reads every #include line of its files and stops the build when one
-# reaches a folder the layer may not use.
+# file cannot name a title header by "game.h" or <antonym/game.h>, nor a
+# shared file an engine header, nor a title another title's header. A
+# relative "../titles/antonym/game.h" would still be found by its path:
+# before a layer's library is compiled, cmake/check_layers.cmake reads every
+# #include line of its files and stops the build when one reaches a folder
+# the layer may not use.
 #
 # larnivo_core is everything together, with the repository's root as include
-# path ("engine/x.h", "title/x.h"), for the programs outside the layers:
-# tests, tools, benchmarks and fuzz targets.
+# path ("engine/x.h", "titles/antonym/x.h"), for the programs outside the
+# layers: tests, tools, benchmarks and fuzz targets.
 #
 # Platform files: what differs between the builds lives in files named
 # *_posix.cpp, *_windows.cpp and *_web.cpp, and what both desktop builds
@@ -22,6 +24,8 @@
 # the POSIX files of shared/ (its C library is POSIX). The program entries
 # (engine/main_*.cpp) belong to no library: each build makes its program of
 # its own entry.
+
+include(${CMAKE_CURRENT_LIST_DIR}/embed_text.cmake)
 
 if(EMSCRIPTEN)
   set(_larnivo_platforms_shared posix)
@@ -53,7 +57,8 @@ endfunction()
 function(larnivo_layer_check library folder)
   cmake_parse_arguments(_arg "" "" "ALLOWED;FORBIDDEN" ${ARGN})
   file(GLOB _files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.h" "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-  set(_stamp "${CMAKE_BINARY_DIR}/layers/${folder}.checked")
+  string(REPLACE "/" "_" _stamp_name "${folder}")
+  set(_stamp "${CMAKE_BINARY_DIR}/layers/${_stamp_name}.checked")
   add_custom_command(OUTPUT "${_stamp}"
     COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
             "-DALLOWED=${_arg_ALLOWED}" "-DFORBIDDEN=${_arg_FORBIDDEN}" "-DSTAMP=${_stamp}"
@@ -67,7 +72,6 @@ endfunction()
 
 larnivo_layer_sources(LARNIVO_SHARED_SOURCES shared ${_larnivo_platforms_shared})
 larnivo_layer_sources(LARNIVO_ENGINE_SOURCES engine ${_larnivo_platforms})
-larnivo_layer_sources(LARNIVO_TITLE_SOURCES title ${_larnivo_platforms})
 
 add_library(larnivo_shared STATIC ${LARNIVO_SHARED_SOURCES})
 target_include_directories(larnivo_shared PUBLIC "${CMAKE_SOURCE_DIR}/shared")
@@ -76,16 +80,15 @@ add_library(larnivo_engine STATIC ${LARNIVO_ENGINE_SOURCES})
 target_include_directories(larnivo_engine PUBLIC "${CMAKE_SOURCE_DIR}/engine")
 target_link_libraries(larnivo_engine PUBLIC larnivo_shared)
 
-add_library(larnivo_title STATIC ${LARNIVO_TITLE_SOURCES})
-target_include_directories(larnivo_title PUBLIC "${CMAKE_SOURCE_DIR}/title")
-target_link_libraries(larnivo_title PUBLIC larnivo_engine)
+larnivo_layer_check(larnivo_shared shared ALLOWED shared FORBIDDEN engine titles)
+larnivo_layer_check(larnivo_engine engine ALLOWED engine shared FORBIDDEN titles)
 
-larnivo_layer_check(larnivo_shared shared ALLOWED shared FORBIDDEN engine title)
-larnivo_layer_check(larnivo_engine engine ALLOWED engine shared FORBIDDEN title)
+# The titles, each a library of its own folder, and their list.
+include(titles/titles.cmake)
 
 add_library(larnivo_core INTERFACE)
 target_include_directories(larnivo_core INTERFACE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(larnivo_core INTERFACE larnivo_title)
+target_link_libraries(larnivo_core INTERFACE larnivo_titles)
 
 # The program entries, one per build.
 set(LARNIVO_DESKTOP_ENTRY "${CMAKE_SOURCE_DIR}/engine/main_desktop.cpp")

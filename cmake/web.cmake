@@ -125,7 +125,7 @@ endif()
 # as wide as the game measured it. About 90 KB gzipped instead of 2.5 MB.
 set(LARNIVO_WEB_FACE "${CMAKE_BINARY_DIR}/fonts/larnivo-gothic.ttf")
 file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/title/*.h ${CMAKE_SOURCE_DIR}/title/*.cpp
+  ${CMAKE_SOURCE_DIR}/titles/*/*.h ${CMAKE_SOURCE_DIR}/titles/*/*.cpp ${CMAKE_SOURCE_DIR}/titles/*/*.tsv
   ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp
   ${CMAKE_SOURCE_DIR}/shared/*.h ${CMAKE_SOURCE_DIR}/shared/*.cpp
   ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css)
@@ -145,7 +145,7 @@ target_compile_definitions(larnivo_engine PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
 
 if(EXISTS "${LARNIVO_WEB_ENTRY}")
   add_executable(larnivo "${LARNIVO_WEB_ENTRY}")
-  target_link_libraries(larnivo PRIVATE larnivo_title)
+  target_link_libraries(larnivo PRIVATE larnivo_titles)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")

@@ -85,7 +85,7 @@ set_source_files_properties("${CMAKE_BINARY_DIR}/generated/larnivo.rc" PROPERTIE
 # WIN32: the GUI subsystem (-mwindows), so no console window opens beside
 # the game.
 add_executable(larnivo WIN32 ${LARNIVO_DESKTOP_ENTRY} "${CMAKE_BINARY_DIR}/generated/larnivo.rc")
-target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_title)
+target_link_libraries(larnivo PRIVATE SDL2::SDL2main larnivo_titles)
 larnivo_win_static(larnivo)
 # The icon must exist before windres reads the .rc file.
 add_custom_target(larnivo_icon DEPENDS "${LARNIVO_ICON_FILE}")
@@ -124,6 +124,7 @@ if(LARNIVO_TESTS)
     LARNIVO_PROGRAM="larnivo.exe")
   larnivo_win_static(larnivo_tests)
   add_dependencies(larnivo_tests larnivo)
+  larnivo_embed_text(larnivo_tests tests/fixtures/tsv/sample.tsv tsv_sample.h TSV_SAMPLE)
   if(EXISTS "${CMAKE_SOURCE_DIR}/tests/fixtures")
     add_custom_command(TARGET larnivo_tests POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/tests/fixtures"

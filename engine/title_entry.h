@@ -1,7 +1,7 @@
-// The seam between the engine's program entries and a title. The entries
-// (main_desktop.cpp, main_web.cpp) are the engine's; a title supplies this
-// one function, defined in its own folder, and nothing else: a second title
-// is a new folder that defines it.
+// The seam between the engine's program entries and the titles. The entries
+// (main_desktop.cpp, main_web.cpp) are the engine's; each title defines
+// larnivo::<id>::title_program() in its own folder, and the list of the
+// titles (titles/titles.cpp) defines title_program() below.
 #pragma once
 
 #include <functional>
@@ -23,7 +23,7 @@ struct TitleProgram {
     int fps = 60;
 };
 
-// Defined by the title.
+// Defined by the list of the titles.
 TitleProgram title_program();
 
 }  // namespace larnivo

@@ -35,6 +35,9 @@ int read_some(Handle handle, char* data, std::size_t length, std::size_t& got);
 int sync(Handle handle);
 int truncate_to(Handle handle, std::int64_t size);
 void close(Handle handle);
+// Puts the file `from` in the place of `to`, replacing `to` if it exists, in
+// one step: a reader sees the old file or the new one, never a mix.
+int replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace durable_file
 

@@ -2,6 +2,7 @@
 #include "durable_file.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,6 +74,10 @@ int truncate_to(Handle handle, std::int64_t size) {
 }
 
 void close(Handle handle) { ::close(handle); }
+
+int replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
 
 }  // namespace durable_file
 

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 
 namespace larnivo {
 
@@ -71,6 +72,12 @@ int sync(Handle handle) { return _commit(handle) == 0 ? 0 : errno; }
 int truncate_to(Handle handle, std::int64_t size) { return _chsize_s(handle, size); }
 
 void close(Handle handle) { _close(handle); }
+
+int replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // MOVEFILE_WRITE_THROUGH: the call returns once the move is on the disk.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+}
 
 }  // namespace durable_file
 

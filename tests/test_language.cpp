@@ -1,5 +1,5 @@
 // The texts of the antonym title.
-#include "title/language.h"
+#include "titles/antonym/language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Word bank, level plan, question building and the level manager.
-#include "title/levels.h"
+#include "titles/antonym/levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// The browser page's own texts (title/page_texts.h): keys of their own kind,
+// The browser page's own texts (titles/antonym/page_texts.h): keys of their own kind,
 // never a key of the game's table, and never an empty text.
-#include "title/page_texts.h"
+#include "titles/antonym/page_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "support/portable.h"
-#include "title/constants.h"
+#include "titles/antonym/constants.h"
 
 using namespace larnivo;
 

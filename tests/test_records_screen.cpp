@@ -12,8 +12,8 @@
 #include <string>
 
 #include "support/pixel_support.h"
-#include "title/constants.h"
-#include "title/language.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/language.h"
 
 using namespace larnivo;
 

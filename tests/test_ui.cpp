@@ -15,8 +15,8 @@
 #include "engine/resources.h"
 #include "shared/senior_helpers.h"
 #include "support/pixel_support.h"
-#include "title/constants.h"
-#include "title/language.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/language.h"
 
 using namespace larnivo;
 

@@ -11,7 +11,7 @@
 
 #include "engine/platform.h"
 #include "engine/web_dom_overlay.h"
-#include "title/language.h"
+#include "titles/antonym/language.h"
 #include "shared/senior_helpers.h"
 #include "tests/support/test_support.h"
 

@@ -13,10 +13,10 @@
 #include "engine/game_flow.h"
 #include "shared/json_writer.h"
 #include "shared/session_row.h"
-#include "title/constants.h"
-#include "title/game.h"
-#include "title/language.h"
-#include "title/page_texts.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/game.h"
+#include "titles/antonym/language.h"
+#include "titles/antonym/page_texts.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "engine/records_screen.h"
 #include "engine/scripted_play.h"
-#include "title/constants.h"
-#include "title/game.h"
-#include "title/language.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/game.h"
+#include "titles/antonym/language.h"
 
 using namespace larnivo;
 

@@ -27,8 +27,8 @@
 #include "engine/app_loop.h"
 #include "fuzz/fuzz_check.h"
 #include "engine/web_dom_overlay.h"
-#include "title/constants.h"
-#include "title/game.h"
+#include "titles/antonym/constants.h"
+#include "titles/antonym/game.h"
 
 using namespace larnivo;
 

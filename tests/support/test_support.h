@@ -14,9 +14,9 @@
 
 #include "portable.h"
 #include "engine/scripted_play.h"
-#include "title/constants.h"
+#include "titles/antonym/constants.h"
 #include "shared/session_row.h"
-#include "title/game.h"
+#include "titles/antonym/game.h"
 
 using namespace larnivo;
 

@@ -205,9 +205,9 @@ export async function waitForPayload(page, test, timeout = 10000) {
 let pairs = null;
 export async function wordPairs() {
   if (!pairs) {
-    const source = await readFile(join(repoRoot, 'title', 'levels.h'), 'utf-8');
+    const source = await readFile(join(repoRoot, 'titles', 'antonym', 'levels.h'), 'utf-8');
     pairs = [...source.matchAll(/WordEntry\{"([^"]+)", "([^"]+)"/g)].map((m) => [m[1], m[2]]);
-    if (pairs.length < 20) throw new Error('the word bank was not found in title/levels.h');
+    if (pairs.length < 20) throw new Error('the word bank was not found in titles/antonym/levels.h');
   }
   return pairs;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../engine/choice_engine.h"
+#include "../../engine/choice_engine.h"
 
 namespace larnivo {
 

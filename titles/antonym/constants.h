@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "../engine/title_contract.h"
+#include "../../engine/title_contract.h"
 
 namespace larnivo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/title_contract.h"
+#include "../../engine/title_contract.h"
 #include "constants.h"
 
 namespace larnivo {

@@ -1,6 +1,6 @@
-// What the antonym title hands the engine's program entries: its game, its
-// banner, its page bundle and its frame rate.
-#include "../engine/title_entry.h"
+// What the antonym title hands the program: its game, its banner, its page
+// bundle and its frame rate.
+#include "../../engine/title_entry.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "constants.h"
 #include "game.h"
 
-namespace larnivo {
+namespace larnivo::antonym {
 
 TitleProgram title_program() {
     TitleProgram program;
@@ -21,4 +21,4 @@ TitleProgram title_program() {
     return program;
 }
 
-}  // namespace larnivo
+}  // namespace larnivo::antonym

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../engine/platform.h"
+#include "../../engine/platform.h"
 
 namespace larnivo {
 

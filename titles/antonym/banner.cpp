@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../engine/platform.h"
+#include "../../engine/platform.h"
 #include "language.h"
 
 namespace larnivo {

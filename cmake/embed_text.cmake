@@ -1,0 +1,53 @@
+# A text file (a content table) built into the program as one string, so that
+# the tables people review and extend stay plain files while the program needs
+# nothing beside itself to ask its questions.
+#
+#   larnivo_embed_text(<target> <file> <header name> <symbol>)
+#
+# writes <build>/generated/embedded/<header name>, declaring
+# `inline constexpr char larnivo::<symbol>[]` with the file's bytes, remade
+# whenever the file changes, and puts that folder on <target>'s include path.
+#
+# Run as a script (cmake -DINPUT= -DOUTPUT= -DSYMBOL= -P embed_text.cmake) it
+# writes one such header.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Every byte as an escape: the program gets the file exactly (a raw string
+  # literal would turn its CR LF line ends into LF).
+  file(READ "${INPUT}" _hex HEX)
+  string(LENGTH "${_hex}" _length)
+  math(EXPR _bytes "${_length} / 2")
+  string(REGEX MATCH "^(..)*00" _nul "${_hex}")
+  if(_nul)
+    message(FATAL_ERROR "${INPUT} holds a NUL byte and cannot be embedded as text")
+  endif()
+  # 24 bytes to a line of the header, each byte as \xNN.
+  string(REGEX REPLACE "(................................................)" "\\1\n" _lines "${_hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" _escaped "${_lines}")
+  string(REPLACE "\n" "\"\n    \"" _escaped "${_escaped}")
+  get_filename_component(_name "${INPUT}" NAME)
+  file(WRITE "${OUTPUT}.new"
+    "// Made by the build from ${_name} (${_bytes} bytes); edit that file, not this one.\n"
+    "#pragma once\n\nnamespace larnivo {\n\n"
+    "inline constexpr char ${SYMBOL}[] =\n    \"${_escaped}\";\n\n"
+    "}  // namespace larnivo\n")
+  file(RENAME "${OUTPUT}.new" "${OUTPUT}")
+  return()
+endif()
+
+function(larnivo_embed_text target file header symbol)
+  if(NOT IS_ABSOLUTE "${file}")
+    set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endif()
+  set(_dir "${CMAKE_BINARY_DIR}/generated/embedded")
+  set(_out "${_dir}/${header}")
+  file(MAKE_DIRECTORY "${_dir}")
+  add_custom_command(OUTPUT "${_out}"
+    COMMAND ${CMAKE_COMMAND} "-DINPUT=${file}" "-DOUTPUT=${_out}" "-DSYMBOL=${symbol}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
+    DEPENDS "${file}" "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
+    COMMENT "Embedding ${header} from ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${_out}")
+  target_include_directories(${target} PUBLIC "${_dir}")
+endfunction()
