@@ -2,7 +2,7 @@
 # names a folder titles/<id>/ whose title.cmake defines its library
 # (larnivo_title_<id>, through larnivo_add_title below) and whose C++ defines
 # larnivo::<id>::title_descriptor(). Adding a title = its folder and its id here.
-set(LARNIVO_TITLES antonym)
+set(LARNIVO_TITLES antonym synonym proverb)
 
 # larnivo_add_title(<id>): the library of titles/<id>/: its sources for this
 # build, its folder as its only include path, the engine below it, and the
