@@ -67,6 +67,7 @@ soak:
 
 test-window: build
 	tests/window/run $(BUILD)/larnivo
+	tests/window/titles $(BUILD)/larnivo $(BUILD)/page_facts.json
 
 # The steps the library builds share (scripts/lib/deps.sh), on a builder of
 # a few files, and the waiting the real-window tests do (tests/support/poll.sh):

@@ -8,6 +8,10 @@
 //   naive         the play frame composed from scratch: every text measured,
 //                 wrapped and rendered anew, composed and presented every frame
 //   naive-answer  the frame after an answer, composed the naive way
+//   menu-first    the first frame of a game just made: its menu, every text
+//                 rendered for the first time
+//   title-switch  the frame in which a title chosen in the chooser (Return)
+//                 becomes the current one: the new title's menu
 //   floor         fill the window's surface and present it
 // A frame is what the loop runs apart from its wait: events, update, draw.
 // Prints "MODE cpu_us=... wall_us=... frames=..." (CPU time of this process
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +37,8 @@
 #include "shared/senior_helpers.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
+#include "engine/scripted_play.h"
+#include "engine/title_entry.h"
 
 using namespace larnivo;
 
@@ -61,22 +68,90 @@ struct Meter {
     }
 };
 
-void frame(Game& g) {
+void frame(ChoiceGame& g) {
     g.handle_events();
     g.update();
     g.draw();
 }
 
-void push_space() {
+void push_key(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_SPACE;
+    e.key.keysym.sym = key;
     e.key.state = SDL_PRESSED;
     SDL_PushEvent(&e);
 }
 
+void push_space() { push_key(SDLK_SPACE); }
+
+// The program's titles; with only one listed, a second made of the first's
+// parts under another id and session key, so that there is a switch to make.
+TitleList bench_titles() {
+    TitleList list = title_program().titles;
+    if (list.titles.size() < 2) {
+        TitleDescriptor copy = list.titles.front();
+        copy.id = "bench_copy";
+        copy.make_parts = [inner = list.titles.front().make_parts] {
+            TitleParts p = inner();
+            p.settings.session_name += "_bench_copy";
+            return p;
+        };
+        list.titles.push_back(copy);
+    }
+    // The window of the measured frames: 1440 x 900 whatever the desktop.
+    for (TitleDescriptor& t : list.titles)
+        t.make_parts = [inner = t.make_parts] {
+            TitleParts p = inner();
+            p.constants = title_constants_for({1440, 900});
+            return p;
+        };
+    return list;
+}
+
+// Menu frames: the first of a new game, or the first after a switch of
+// title; each game is made afresh with nothing remembered.
+int measure_menus(const std::string& mode, int frames, const EngineOptions& base) {
+    const TitleList titles = bench_titles();
+    Meter m;
+    long composed = 0;
+    for (int i = 0; i < frames; ++i) {
+        std::error_code ec;
+        std::filesystem::remove_all(base.log_dir, ec);
+        EngineOptions options = base;
+        options.ms_clock = scripted_play::patient_clock();
+        std::unique_ptr<ChoiceGame> g = make_game_of_titles(titles, options);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (mode == "menu-first") {
+            m.start();
+            frame(*g);
+            m.stop();
+        } else {
+            frame(*g);
+            push_key(SDLK_g);
+            frame(*g);
+            push_key(SDLK_DOWN);
+            frame(*g);
+            push_key(SDLK_RETURN);
+            m.start();
+            frame(*g);
+            m.stop();
+            if (g->title_id() != titles.titles[1].id) {
+                std::fprintf(stderr, "frame_cost: the switch of title did not happen\n");
+                return 1;
+            }
+        }
+        composed += g->composed_frames();
+        g->finish_open_session();
+    }
+    std::printf("%s cpu_us=%.2f wall_us=%.2f frames=%d composed=%ld driver=%s\n", mode.c_str(), m.cpu / m.frames,
+                m.wall / m.frames, m.frames, composed, SDL_GetCurrentVideoDriver());
+    std::error_code ec;
+    std::filesystem::remove_all(base.log_dir, ec);
+    return 0;
+}
+
 // A new question in the play state, drawn (not measured).
-void new_question(Game& g, int level) {
+void new_question(ChoiceGame& g, int level) {
     g.start_level(level);
     frame(g);
 }
@@ -97,6 +172,8 @@ int main(int argc, char** argv) {
     options.fallback_log_dir = (logs / "fallback").string();
     // The naive frame: no cache of any kind, and each font on a face of its
     // own, as when every frame rendered all its texts anew.
+    // A new game (window, fonts) for each of these frames: at most 60.
+    if (mode == "menu-first" || mode == "title-switch") return measure_menus(mode, std::min(frames, 60), options);
     const bool naive = mode == "naive" || mode == "naive-answer";
     if (naive) Font::set_caching(false);
     Game g(title_constants_for({1440, 900}), options);

@@ -1,6 +1,7 @@
 // ChoiceGame: the window, the frame and the routing of inputs into the flow.
 #include "choice_engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "../shared/senior_helpers.h"
@@ -58,8 +59,8 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
         screen_ = offscreen_;
     }
 
-    texts_ = std::move(texts);
-    levels_ = std::move(levels);
+    texts_ = std::make_unique<TitleTexts>(std::move(texts));
+    levels_ = std::make_unique<TitleLevels>(std::move(levels));
     session_log_ = std::make_unique<SessionLogger>(settings_.session_name, options_.log_dir,
                                                    options_.fallback_log_dir,
                                                    options_.clock ? options_.clock : LocalClock(local_now));
@@ -114,6 +115,78 @@ bool ChoiceGame::handle_events() {
 }
 
 bool ChoiceGame::handle_input(const Input& input) { return route(input); }
+
+// --- the titles -------------------------------------------------------------------
+
+void ChoiceGame::set_titles(TitleList list, int current) {
+    titles_ = std::move(list);
+    current_title_ = titles_.titles.empty() ? 0 : std::clamp(current, 0, static_cast<int>(titles_.titles.size()) - 1);
+    texts_->set_shared(titles_.shared_texts);
+    hand_titles_to_flow();
+    needs_redraw_ = true;
+}
+
+void ChoiceGame::set_chooser_on_screen(bool on) {
+    chooser_on_screen_ = on;
+    hand_titles_to_flow();
+}
+
+void ChoiceGame::hand_titles_to_flow() {
+    std::vector<std::string> ids;
+    for (const TitleDescriptor& t : titles_.titles) ids.push_back(t.id);
+    flow_->set_titles(std::move(ids), current_title_, chooser_on_screen_, [this](int index) { switch_title(index); });
+}
+
+std::string ChoiceGame::title_id() const {
+    if (titles_.titles.empty()) return std::string();
+    return titles_.titles[static_cast<std::size_t>(current_title_)].id;
+}
+
+void ChoiceGame::switch_title(int index) {
+    if (index < 0 || index >= static_cast<int>(titles_.titles.size())) return;
+    const TitleDescriptor& title = titles_.titles[static_cast<std::size_t>(index)];
+    if (index != current_title_) {
+        TitleParts parts = title.make_parts();
+        // One window for every title: the screen size and the type scale
+        // the window was opened with stay.
+        TitleConstants next = parts.constants;
+        next.screen_width = constants_.screen_width;
+        next.screen_height = constants_.screen_height;
+        next.font_size_large = constants_.font_size_large;
+        next.font_size_medium = constants_.font_size_medium;
+        next.font_size_small = constants_.font_size_small;
+        // The flow keeps references to these: each is replaced in place.
+        settings_ = parts.settings;
+        constants_ = next;
+        levels_->replace(std::move(parts.levels));
+        texts_->replace(std::move(parts.texts));
+        *session_log_ = SessionLogger(settings_.session_name, options_.log_dir, options_.fallback_log_dir,
+                                      options_.clock ? options_.clock : LocalClock(local_now));
+        ui_renderer_->set_constants(constants_);
+        if (window_) SDL_SetWindowTitle(window_, settings_.caption.c_str());
+        current_title_ = index;
+        needs_redraw_ = true;
+        if (frame_hooks_) frame_hooks_->title_changed(*this);
+    }
+    if (remember_title_) remember_title_(title.id);
+}
+
+FrameView ChoiceGame::frame_view() const {
+    FrameView view = make_frame_view(*flow_, *texts_);
+    view.title = title_id();
+    if (view.state == GAME_STATES::MENU && flow_->title_button_shown()) view.title_button = texts_->get_text("press_g");
+    if (view.state == GAME_STATES::TITLES) {
+        TitlesView t;
+        t.heading = texts_->get_text("titles_heading");
+        t.hint = texts_->get_text("titles_hint");
+        const std::vector<Rect>& rects = flow_->view().title_cards;
+        for (std::size_t i = 0; i < rects.size() && i < titles_.titles.size(); ++i)
+            t.cards.push_back(TitleCardView{titles_.titles[i].name, titles_.titles[i].line, rects[i]});
+        t.focus = flow_->view().keyboard_focus_index;
+        view.titles = std::move(t);
+    }
+    return view;
+}
 
 bool ChoiceGame::route(Input input) {
     input.time_ms = options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64();

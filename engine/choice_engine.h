@@ -22,6 +22,7 @@
 #include "game_flow.h"
 #include "input.h"
 #include "title_contract.h"
+#include "title_list.h"
 #include "ui.h"
 
 namespace larnivo {
@@ -47,6 +48,8 @@ public:
     // After every draw(), whether it composed a frame or found the last one
     // still showing.
     virtual void after_draw(ChoiceGame&) {}
+    // After another title became the current one.
+    virtual void title_changed(ChoiceGame&) {}
 };
 
 class ChoiceGame {
@@ -81,9 +84,23 @@ public:
     const GameFlow& flow() const { return *flow_; }
     const FlowState& fields() const { return flow_->view(); }
     // What the current frame shows.
-    FrameView frame_view() const { return make_frame_view(*flow_, *texts_); }
+    FrameView frame_view() const;
     const LevelSource& levels() const { return *levels_; }
     const TextSource& texts() const { return *texts_; }
+
+    // The titles the player may choose among and the position of the one
+    // this game was made with; the chooser opens from the menu when more
+    // than one is listed. Without a list the game is its one title's.
+    void set_titles(TitleList list, int current);
+    const TitleList& titles() const { return titles_; }
+    // The current title's id; empty without a list.
+    std::string title_id() const;
+    // Off: the menu shows no button to the chooser and the G key does
+    // nothing (the browser's page has a chooser of its own); the page's
+    // choice still switches.
+    void set_chooser_on_screen(bool on);
+    // Called with the id of every title the player chooses (to remember it).
+    void set_title_memory(std::function<void(const std::string&)> remember) { remember_title_ = std::move(remember); }
     SessionLogger& session_log() { return *session_log_; }
 
     // The next draw() composes and presents even if nothing changed, e.g.
@@ -124,6 +141,10 @@ private:
     };
 
     bool route(Input input);
+    // Makes the listed title `index` the current one: its levels, texts,
+    // settings and session file, in the same window; then remembers it.
+    void switch_title(int index);
+    void hand_titles_to_flow();
     void refresh_screen();
     void present();
 
@@ -133,8 +154,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;  // the screen when no window is open
     SDL_Surface* screen_ = nullptr;
-    std::unique_ptr<TextSource> texts_;
-    std::unique_ptr<LevelSource> levels_;
+    std::unique_ptr<TitleTexts> texts_;
+    std::unique_ptr<TitleLevels> levels_;
+    TitleList titles_;
+    int current_title_ = 0;
+    bool chooser_on_screen_ = true;
+    std::function<void(const std::string&)> remember_title_;
     std::unique_ptr<SessionLogger> session_log_;
     std::unique_ptr<GameFlow> flow_;
     std::unique_ptr<UIRenderer> ui_renderer_;

@@ -37,20 +37,23 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 
 // The table. Rows are inputs, columns the states; "-" is nothing.
 //
-//                MENU       PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE           RECORDS
-//   KeyPress     Start      Choose(focused)  -         NextLevel       Menu           -                 Menu
-//   PointerPress Start or   Choose(hit)      -         NextLevel       Menu           Menu              Menu
-//                Records (on its button)
-//   Escape       -          Menu (stopped)   Menu      -               -              Menu              Menu
-//   Arrow        -          MoveFocus        -         -               -              Scroll (Up, Down) -
-//   GuideKey     Guide      -                -         -               -              -                 -
-//   RecordsKey   Records    -                -         -               -              -                 -
-//   ScrollLines  -          -                -         -               -              Scroll            -
-//   Close        Quit       Quit             Quit      Quit            Quit           Quit              Quit
-//   PageStart    Start*     -                -         -               -              -                 -
-//   PageNext     -          -                -         NextLevel       -              -                 -
-//   PageMenu     -          -                -         Menu*           Menu*          Menu*             -
-//   PageChoose   -          Choose(option)   -         -               -              -                 -
+//                MENU       PLAYING          FEEDBACK  LEVEL_COMPLETE  GAME_COMPLETE  LICENSE           RECORDS  TITLES
+//   KeyPress     Start      Choose(focused)  -         NextLevel       Menu           -                 Menu     ChooseTitle(focused)
+//   PointerPress Start or   Choose(hit)      -         NextLevel       Menu           Menu              Menu     ChooseTitle(hit)
+//                Records or
+//                Titles (on their buttons)
+//   Escape       -          Menu (stopped)   Menu      -               -              Menu              Menu     Menu
+//   Arrow        -          MoveFocus        -         -               -              Scroll (Up, Down) -        MoveFocus
+//   GuideKey     Guide      -                -         -               -              -                 -        -
+//   RecordsKey   Records    -                -         -               -              -                 -        -
+//   TitlesKey    Titles†    -                -         -               -              -                 -        -
+//   ScrollLines  -          -                -         -               -              Scroll            -        -
+//   Close        Quit       Quit             Quit      Quit            Quit           Quit              Quit     Quit
+//   PageStart    Start*     -                -         -               -              -                 -        -
+//   PageNext     -          -                -         NextLevel       -              -                 -        -
+//   PageMenu     -          -                -         Menu*           Menu*          Menu*             -        -
+//   PageChoose   -          Choose(option)   -         -               -              -                 -        -
+//   PageTitle    ChooseTitle(its id)‡  -     -         -               -              -                 -        -
 //
 // Where sources differ on purpose:
 //   - a pointer press in PLAYING answers with the button under it, and does
@@ -65,7 +68,12 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //     between levels as stopped; the keys and presses keep the guide's scroll;
 //   - every press (KeyPress, PointerPress, the page's buttons) that comes
 //     within PRESS_BOUNCE_MS of a press that changed the screen is ignored, as the
-//     second half of one double press (see handle()).
+//     second half of one double press (see handle());
+//   - † the chooser (its key and its button) only where it is this
+//     program's screen and more than one title is listed; a press in the
+//     chooser beside its cards does nothing;
+//   - ‡ a listed id only; the page's chooser has its own press rule, so its
+//     choice is no press here: the bounce neither ignores it nor starts.
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
     switch (input.kind) {
@@ -74,11 +82,21 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (st == PLAYING) return Chosen{Command::Choose, s_.keyboard_focus_index};
             if (st == LEVEL_COMPLETE) return Chosen{Command::NextLevel};
             if (in(st, {&GAME_COMPLETE, &RECORDS})) return Chosen{Command::Menu};
+            if (st == TITLES) return Chosen{Command::ChooseTitle, s_.keyboard_focus_index};
             return std::nullopt;
         case InputKind::PointerPress:
-            if (st == MENU)
-                return Chosen{menu_records_button(constants_).contains_point(input.x, input.y) ? Command::Records
-                                                                                                : Command::Start};
+            if (st == MENU) {
+                if (menu_records_button(constants_).contains_point(input.x, input.y)) return Chosen{Command::Records};
+                if (title_button_shown() && menu_titles_button(constants_).contains_point(input.x, input.y))
+                    return Chosen{Command::Titles};
+                return Chosen{Command::Start};
+            }
+            if (st == TITLES) {
+                for (std::size_t i = 0; i < s_.title_cards.size(); ++i)
+                    if (s_.title_cards[i].contains_point(input.x, input.y))
+                        return Chosen{Command::ChooseTitle, static_cast<int>(i)};
+                return std::nullopt;
+            }
             if (st == PLAYING) {
                 const std::vector<Rect>& rects = s_.layout.options;
                 for (std::size_t i = 0; i < rects.size(); ++i)
@@ -89,10 +107,10 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (in(st, {&GAME_COMPLETE, &LICENSE, &RECORDS})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::Escape:
-            if (in(st, {&PLAYING, &FEEDBACK, &LICENSE, &RECORDS})) return Chosen{Command::Menu};
+            if (in(st, {&PLAYING, &FEEDBACK, &LICENSE, &RECORDS, &TITLES})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::Arrow:
-            if (st == PLAYING) return Chosen{Command::MoveFocus};
+            if (in(st, {&PLAYING, &TITLES})) return Chosen{Command::MoveFocus};
             if (st == LICENSE && (input.key == SDLK_UP || input.key == SDLK_DOWN))
                 return Chosen{Command::Scroll, -1, input.key == SDLK_UP ? -1 : 1};
             return std::nullopt;
@@ -102,6 +120,15 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
         case InputKind::RecordsKey:
             if (st == MENU) return Chosen{Command::Records};
             return std::nullopt;
+        case InputKind::TitlesKey:
+            if (st == MENU && title_button_shown()) return Chosen{Command::Titles};
+            return std::nullopt;
+        case InputKind::PageTitle: {
+            if (st != MENU || !switch_title_) return std::nullopt;
+            const auto found = std::find(title_ids_.begin(), title_ids_.end(), input.title);
+            if (found == title_ids_.end()) return std::nullopt;
+            return Chosen{Command::ChooseTitle, static_cast<int>(found - title_ids_.begin())};
+        }
         case InputKind::ScrollLines:
             if (st == LICENSE) return Chosen{Command::Scroll, -1, input.amount};
             return std::nullopt;
@@ -153,7 +180,8 @@ bool GameFlow::handle(const Input& input) {
     if (!chosen) return false;
     carry_out(*chosen, input);
     const Command c = chosen->command;
-    if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu || c == Command::Records))
+    if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu || c == Command::Records ||
+                  c == Command::Titles || c == Command::ChooseTitle))
         screen_changed_ms_ = input.time_ms;
     return true;
 }
@@ -163,7 +191,8 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
         case Command::Start: start_game(input.kind == InputKind::PageStart); return;
         case Command::Choose: answer(chosen.option); return;
         case Command::MoveFocus:
-            s_.keyboard_focus_index = move_rect_focus(s_.layout.options, s_.keyboard_focus_index, input.key);
+            s_.keyboard_focus_index = move_rect_focus(s_.state == TITLES ? s_.title_cards : s_.layout.options,
+                                                      s_.keyboard_focus_index, input.key);
             return;
         case Command::NextLevel: next_level(); return;
         case Command::Menu: to_menu(input); return;
@@ -174,6 +203,8 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
             return;
         case Command::Scroll: scroll(chosen.lines); return;
         case Command::Quit: finish_open_session(); return;
+        case Command::Titles: open_titles(); return;
+        case Command::ChooseTitle: choose_title(chosen.option); return;
     }
 }
 
@@ -261,6 +292,39 @@ void GameFlow::to_menu(const Input& input) {
         s_.feedback_timer = 0;
         s_.summary_lines.clear();
     }
+    s_.state = MENU;
+}
+
+void GameFlow::set_titles(std::vector<std::string> ids, int current, bool chooser_on_screen,
+                          std::function<void(int)> switch_title) {
+    title_ids_ = std::move(ids);
+    current_title_ = std::clamp(current, 0, title_count() - 1);
+    chooser_on_screen_ = chooser_on_screen;
+    switch_title_ = std::move(switch_title);
+}
+
+void GameFlow::open_titles() {
+    s_.title_cards = layout_title_cards(title_count(), constants_);
+    // The focus starts on the title being played, so Return keeps it.
+    s_.keyboard_focus_index = current_title_;
+    s_.state = TITLES;
+}
+
+void GameFlow::choose_title(int index) {
+    if (index < 0 || index >= title_count()) return;
+    // Only the menu and the chooser lead here, where no game is open.
+    finish_open_session();
+    if (switch_title_) switch_title_(index);
+    current_title_ = index;
+    // The new title's guide may have another number of lines.
+    guide_lines_ = static_cast<int>(split_at_line_feeds(texts_.get_license_text(), FinalLineFeed::EndsLastLine).size());
+    s_.license_scroll_offset = 0;
+    s_.summary_lines.clear();
+    s_.feedback_text.clear();
+    s_.feedback_timer = 0;
+    s_.feedback_color = constants_.colors.SUCCESS;
+    s_.keyboard_focus_index = 0;
+    s_.title_cards.clear();
     s_.state = MENU;
 }
 

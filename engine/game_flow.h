@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ inline const std::string LEVEL_COMPLETE = "level_complete";
 inline const std::string GAME_COMPLETE = "game_complete";
 inline const std::string LICENSE = "license";
 inline const std::string RECORDS = "records";
+inline const std::string TITLES = "titles";  // the chooser of the title to play
 }  // namespace GAME_STATES
 
 // What the player did, in the words of the flow table.
@@ -54,6 +56,8 @@ enum class InputKind {
     PageNext,      // the page's 다음 단계 button
     PageMenu,      // the page's 메인으로 button
     PageChoose,    // an answer button on the page (a screen reader's press); `option` names it
+    TitlesKey,     // the G key: the chooser of the title to play
+    PageTitle,     // the page's chooser chose the title `title` names
 };
 
 struct Input {
@@ -62,6 +66,7 @@ struct Input {
     SDL_Keycode key = 0;    // Arrow
     int amount = 0;         // ScrollLines
     int option = -1;        // PageChoose
+    std::string title{};    // PageTitle: the title's id
     std::uint64_t time_ms = 0;  // when it arrived, on the game's clock
 };
 
@@ -90,6 +95,8 @@ enum class Command {
     Records,    // the records of past sessions, read afresh
     Scroll,     // the guide page by `amount` lines
     Quit,       // the open session recorded as stopped; the loop ends
+    Titles,       // the chooser of the title to play
+    ChooseTitle,  // the title `option` becomes the current one; the menu shows it
 };
 
 // The flow's state as screens, the page and tests read it.
@@ -105,6 +112,7 @@ struct FlowState {
     int total_trials = 0;                    // answers in this game
     bool session_active = false;
     PlayLayout layout;  // board, prompt and answer buttons of the current question
+    std::vector<Rect> title_cards;  // TITLES: the chooser's cards, in list order
     RecordsModel records;  // what the records screen shows, read when it opened
 };
 
@@ -137,6 +145,18 @@ public:
     // session when none is open and shows the level's first question.
     void start_level(int level_index);
 
+    // The titles the player may choose among: their ids in list order, the
+    // current one's position, whether the chooser is this program's screen (the
+    // browser's page has a chooser of its own and only sends its choice),
+    // and the controller's step that makes a title the current one. With
+    // fewer than two titles there is nothing to choose.
+    void set_titles(std::vector<std::string> ids, int current, bool chooser_on_screen,
+                    std::function<void(int)> switch_title);
+    int title_count() const { return std::max(1, static_cast<int>(title_ids_.size())); }
+    int current_title() const { return current_title_; }
+    // Whether the menu shows its button to the chooser.
+    bool title_button_shown() const { return chooser_on_screen_ && title_ids_.size() > 1; }
+
 private:
     struct Chosen {
         Command command;
@@ -153,6 +173,8 @@ private:
     void next_level();
     void to_menu(const Input& input);
     void scroll(int lines);
+    void open_titles();
+    void choose_title(int index);
     void ensure_session_started();
     std::string level_score_line(int score, int total) const;
 
@@ -163,6 +185,10 @@ private:
     SessionLogger& log_;
     RecordsLoader load_records_;
     int guide_lines_ = 0;
+    std::vector<std::string> title_ids_;
+    int current_title_ = 0;
+    bool chooser_on_screen_ = false;
+    std::function<void(int)> switch_title_;
     std::optional<std::uint64_t> screen_changed_ms_;  // by the last press that changed the screen
     FlowState s_;
 };

@@ -44,6 +44,8 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
                 out.input = Input{InputKind::GuideKey};
             } else if (key == SDLK_r) {
                 out.input = Input{InputKind::RecordsKey};
+            } else if (key == SDLK_g) {
+                out.input = Input{InputKind::TitlesKey};
             } else if (key == SDLK_ESCAPE) {
                 out.input = Input{InputKind::Escape};
             } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {

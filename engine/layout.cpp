@@ -31,6 +31,39 @@ Rect menu_records_button(const TitleConstants& constants) {
     return Rect{constants.screen_width - kMargin - kWidth, kMargin, kWidth, kHeight};
 }
 
+Rect menu_titles_button(const TitleConstants& constants) {
+    const Rect records = menu_records_button(constants);
+    const int margin = constants.screen_width - records.right();
+    return Rect{margin, records.y, records.width, records.height};
+}
+
+namespace {
+
+// Pixels.
+constexpr int kWidestCard = 900;
+constexpr int kCardHeight = 150;
+constexpr int kCardGap = 24;
+constexpr int kHeadingY = 80;
+constexpr int kFirstCardLowest = 150;  // the heading's room above the cards
+constexpr int kHintFromBottom = 50;
+
+}  // namespace
+
+std::vector<Rect> layout_title_cards(int count, const TitleConstants& constants) {
+    const int W = constants.screen_width;
+    const int H = constants.screen_height;
+    const int width = std::min(kWidestCard, W - kSideMargins * 2);
+    const int total = count * kCardHeight + std::max(0, count - 1) * kCardGap;
+    const int top = std::max(kFirstCardLowest, (H - total) / 2);
+    std::vector<Rect> cards;
+    for (int i = 0; i < count; ++i)
+        cards.push_back(Rect{(W - width) / 2, top + i * (kCardHeight + kCardGap), width, kCardHeight});
+    return cards;
+}
+
+int titles_heading_y(const TitleConstants&) { return kHeadingY; }
+int titles_hint_y(const TitleConstants& constants) { return constants.screen_height - kHintFromBottom; }
+
 PlayLayout layout_play(int option_count, const TitleConstants& constants, const TitleSettings& settings) {
     const int W = constants.screen_width;
     const int H = constants.screen_height;

@@ -30,4 +30,17 @@ PlayLayout layout_play(int option_count, const TitleConstants& constants, const 
 // clear of the menu's centred lines at every screen size.
 Rect menu_records_button(const TitleConstants& constants);
 
+// The menu's way into the chooser of the title to play: the records
+// button's mirror image, in the top-left corner.
+Rect menu_titles_button(const TitleConstants& constants);
+
+// The chooser's cards, one per title in list order: as wide as the screen
+// allows up to 900 pixels, 150 high, 24 apart, stacked in the middle of the
+// screen below the heading.
+std::vector<Rect> layout_title_cards(int count, const TitleConstants& constants);
+
+// Where the chooser's heading and hint stand (their centres' heights).
+int titles_heading_y(const TitleConstants& constants);
+int titles_hint_y(const TitleConstants& constants);
+
 }  // namespace larnivo

@@ -1,5 +1,5 @@
-// The desktop entry: the title's banner, then its game's loop at the title's
-// frame rate.
+// The desktop entry: the banner, then the game of the remembered title (its
+// loop at the program's frame rate).
 #include <memory>
 
 #include "app_loop.h"
@@ -12,7 +12,7 @@ int main(int, char**) {
     const TitleProgram title = title_program();
     if (title.print_banner) title.print_banner();
     AppLoop app;
-    if (app.init([&] { return title.make_game(EngineOptions{}); }, title.page_bundle)) {
+    if (app.init([&] { return make_game_of_titles(title.titles, EngineOptions{}); }, title.page_bundle)) {
         FrameClock clock;
         while (app.iterate()) clock.tick(title.fps);
     }

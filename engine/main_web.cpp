@@ -7,8 +7,8 @@
 //                               session is finished as "stopped" now, so its
 //                               row is in the session file before the page
 //                               saves that file;
-//   larnivo_session_log_path()  the session file in the module's in-memory
-//                               file system.
+//   larnivo_session_log_path()  the current title's session file in the
+//                               module's in-memory file system.
 // Every row is appended by a step that also changes the state shown on the
 // page (game complete, back to the menu), so a page that saves the session
 // file whenever setState brings a new state misses none; the closing call
@@ -60,7 +60,7 @@ int main(int, char**) {
         [&] {
             EngineOptions options;
             options.log_dir = WEB_SESSION_LOG_DIR;
-            return title.make_game(options);
+            return make_game_of_titles(title.titles, options);
         },
         title.page_bundle);
     if (!started) return web_run->app.quit();

@@ -66,6 +66,18 @@ std::optional<Input> page_action_input(const std::string& action) {
         in.option = std::stoi(digits);
         return in;
     }
+    // "title:<id>": the page's chooser chose a title; an id is lower-case
+    // ASCII letters, digits and '_', at most 32 of them.
+    const std::string title_prefix = "title:";
+    if (action.compare(0, title_prefix.size(), title_prefix) == 0) {
+        const std::string id = action.substr(title_prefix.size());
+        if (id.empty() || id.size() > 32) return std::nullopt;
+        for (const char c : id)
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return std::nullopt;
+        Input in{InputKind::PageTitle};
+        in.title = id;
+        return in;
+    }
     return std::nullopt;
 }
 

@@ -73,9 +73,10 @@ private:
     std::optional<std::string> last_sent_;
 };
 
-// The page action's input for the game flow: "start", "next", "menu" and
-// "choose:N" (an answer button, N in decimal digits), matched exactly;
-// nothing for anything else.
+// The page action's input for the game flow: "start", "next", "menu",
+// "choose:N" (an answer button, N in decimal digits) and "title:<id>" (the
+// page's chooser; an id of lower-case ASCII letters, digits and '_'),
+// matched exactly; nothing for anything else.
 std::optional<Input> page_action_input(const std::string& action);
 
 }  // namespace larnivo

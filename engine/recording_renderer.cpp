@@ -85,8 +85,11 @@ void RecordingRenderer::draw_play(const PlayView& play) {
     // draws the prompt and the labels over them in the same face.
     if (screen_) play_.draw(screen_, play, false);
     const std::string black = css_color(constants_.colors.BLACK);
-    add_block(ContentBlock{play.layout.prompt, play.prompt, play_.fitted_size(play.layout.prompt, play.prompt),
-                           kTextWeight, black, kPromptPaddingX, kPromptPaddingY, kPromptLineHeight});
+    // A prompt broken into two lines is recorded with its line break ('\n'),
+    // which the page keeps.
+    const PlayScreen::FittedPrompt& prompt = play_.fit_prompt(play.layout.prompt, play.prompt);
+    add_block(ContentBlock{play.layout.prompt, prompt.text, prompt.size, kTextWeight, black, kPromptPaddingX,
+                           kPromptPaddingY, kPromptLineHeight});
     const std::vector<Rect>& rects = play.layout.options;
     for (std::size_t i = 0; i < rects.size() && i < play.options.size(); ++i)
         add_block(ContentBlock{rects[i], play.options[i], constants_.font_size_medium, kTextWeight, black,

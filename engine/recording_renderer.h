@@ -89,6 +89,12 @@ public:
     // canvas, where a press leads back.
     void draw_records(const RecordsModel& records) override;
 
+    // Another title's constants (its palette; the screen size stays).
+    void set_constants(const TitleConstants& constants) {
+        constants_ = constants;
+        records_.reset();
+    }
+
 private:
     // Records a block; an empty text is never recorded.
     void add_block(const ContentBlock& block);

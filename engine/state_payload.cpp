@@ -27,7 +27,7 @@ SessionStatus session_status(const SessionLogger& log) {
 }
 
 StatePayload build_payload(const TextSource& texts, const std::string& state, const OverlayCapture* capture,
-                           const SessionStatus& session) {
+                           const SessionStatus& session, const std::string& title) {
     using namespace GAME_STATES;
     static const OverlayCapture kEmptyCapture;
     const OverlayCapture& cap = capture ? *capture : kEmptyCapture;
@@ -58,6 +58,7 @@ StatePayload build_payload(const TextSource& texts, const std::string& state, co
     if (modal) p.dialog = *modal;
     if (active) p.focusIndex = cap.focus;
     p.session = session;
+    p.title = title;
     return p;
 }
 
@@ -147,6 +148,7 @@ std::string encode_state_payload(const StatePayload& p) {
     member(out, "secondaryLabel", json_quote(p.dialog.secondaryLabel));
     member(out, "focusIndex", json_int(p.focusIndex));
     member(out, "session", encode_session_status(p.session));
+    member(out, "title", json_quote(p.title));
     out += '}';
     return out;
 }

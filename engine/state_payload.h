@@ -41,6 +41,7 @@ struct StatePayload {
     DialogRecord dialog;  // its members follow toastText in the JSON; empty when no dialog shows
     int focusIndex = -1;  // the answer under the focus ring while the play screen shows; -1 otherwise
     SessionStatus session;
+    std::string title;  // the current title's id
 };
 
 // States in which the play screen is shown (PLAYING and FEEDBACK).
@@ -48,9 +49,9 @@ bool is_active_state(const std::string& state);
 
 // The payload of a frame in `state` from what its composition recorded
 // (`capture` may be null: nothing recorded) with the session's status (by
-// default none open). Changes nothing.
+// default none open) and the current title's id. Changes nothing.
 StatePayload build_payload(const TextSource& texts, const std::string& state, const OverlayCapture* capture,
-                           const SessionStatus& session = {});
+                           const SessionStatus& session = {}, const std::string& title = "");
 
 // --- JSON text --------------------------------------------------------------------
 // One line, ", " between members and elements, ": " after keys, nothing else

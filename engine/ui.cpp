@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "../shared/keyboard_nav.h"
 #include "../shared/senior_helpers.h"
 #include "../shared/text_lines.h"
 #include "resources.h"
@@ -38,6 +39,40 @@ void UIRenderer::draw_menu() {
     draw_text(screen, *font_small, lang.get_text("press_i"), c.DARK_GRAY, Anchor::Center, w / 2, h - 85);
     draw_button(screen, menu_records_button(constants), lang.get_text("press_r"), *font_small, c.WHITE,
                 c.PANEL_BORDER, c.BLACK);
+}
+
+void UIRenderer::draw_title_button(const std::string& label) {
+    const Palette& c = constants.colors;
+    draw_button(screen, menu_titles_button(constants), label, *font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+}
+
+// The heading, one card per title (its name, and below it its line), the
+// focus ring round the focused card, and the hint at the bottom.
+void UIRenderer::draw_titles(const TitlesView& titles) {
+    const int w = constants.screen_width;
+    const Palette& c = constants.colors;
+    draw_text(screen, *font_large, titles.heading, c.BLACK, Anchor::Center, w / 2, titles_heading_y(constants));
+    for (const TitleCardView& card : titles.cards) {
+        draw_panel(screen, card.rect, c.WHITE, c.PANEL_BORDER, 18, 2);
+        const int middle = card.rect.y + card.rect.height / 2;
+        draw_text(screen, *font_medium, card.name, c.BLACK, Anchor::Center, w / 2, middle - 26);
+        draw_text(screen, *font_small, card.line, c.DARK_GRAY, Anchor::Center, w / 2, middle + 34);
+    }
+    if (titles.focus >= 0 && titles.focus < static_cast<int>(titles.cards.size()))
+        draw_rect_focus(screen, titles.cards[titles.focus].rect, c.ACCENT);
+    draw_text(screen, *font_small, titles.hint, c.DARK_GRAY, Anchor::Center, w / 2, titles_hint_y(constants));
+}
+
+void UIRenderer::set_constants(const TitleConstants& next) {
+    const TitleConstants kept = constants;
+    constants = next;
+    constants.screen_width = kept.screen_width;
+    constants.screen_height = kept.screen_height;
+    constants.font_size_large = kept.font_size_large;
+    constants.font_size_medium = kept.font_size_medium;
+    constants.font_size_small = kept.font_size_small;
+    play_->set_constants(constants);
+    records_.reset();  // made again, with the new constants, when next shown
 }
 
 void UIRenderer::draw_records(const RecordsModel& records) {
@@ -128,6 +163,7 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
     fill_screen(screen, background);
     if (view.state == MENU) {
         renderer.draw_menu();
+        if (!view.title_button.empty()) renderer.draw_title_button(view.title_button);
     } else if (view.state == PLAYING || view.state == FEEDBACK) {
         if (view.play) {
             renderer.draw_top_bar(view.play->hud_left, view.play->hud_center, view.play->hud_right);
@@ -142,6 +178,8 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
         renderer.draw_license(view.guide_scroll);
     } else if (view.state == RECORDS && view.records) {
         renderer.draw_records(*view.records);
+    } else if (view.state == TITLES && view.titles) {
+        renderer.draw_titles(*view.titles);
     }
 }
 

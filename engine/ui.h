@@ -37,6 +37,11 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
     virtual void draw_records(const RecordsModel& records) = 0;
+    // The menu's button to the chooser of the title to play, and the
+    // chooser; the browser's page has a chooser of its own, so by default
+    // nothing.
+    virtual void draw_title_button(const std::string& /*label*/) {}
+    virtual void draw_titles(const TitlesView& /*titles*/) {}
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -56,6 +61,12 @@ public:
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
     void draw_records(const RecordsModel& records) override;
+    void draw_title_button(const std::string& label) override;
+    void draw_titles(const TitlesView& titles) override;
+
+    // Another title's constants (its palette; the screen size and type
+    // scale stay those the fonts were opened for).
+    void set_constants(const TitleConstants& constants);
 
     PlayScreen& play_screen() { return *play_; }
 

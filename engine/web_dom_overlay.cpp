@@ -19,14 +19,19 @@ void WebDomOverlay::before_update(ChoiceGame& game) {
 }
 
 void WebDomOverlay::after_draw(ChoiceGame& game) {
-    bridge_.sync(build_payload(game.texts(), game.fields().state, &capture_, session_status(game.session_log())));
+    bridge_.sync(build_payload(game.texts(), game.fields().state, &capture_, session_status(game.session_log()),
+                               game.title_id()));
 }
+
+void WebDomOverlay::title_changed(ChoiceGame& game) { renderer_.set_constants(game.constants()); }
 
 WebDomOverlay& install_web_dom_overlay(ChoiceGame& game, const std::string& bundle,
                                        std::unique_ptr<PageObjects> page) {
     auto overlay = std::make_unique<WebDomOverlay>(game, bundle, std::move(page));
     WebDomOverlay& installed = *overlay;
     game.set_screen_renderer(&installed.renderer());
+    // The page shows its own chooser of the title and sends its choice.
+    game.set_chooser_on_screen(false);
     game.set_frame_hooks(std::move(overlay));
     return installed;
 }

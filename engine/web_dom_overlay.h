@@ -34,6 +34,8 @@ public:
     void before_update(ChoiceGame& game) override;
     // The payload of the frame on screen, handed over when it changed.
     void after_draw(ChoiceGame& game) override;
+    // The recording renderer takes the new title's constants.
+    void title_changed(ChoiceGame& game) override;
 
     BrowserOverlayBridge& bridge() { return bridge_; }
     RecordingRenderer& renderer() { return renderer_; }

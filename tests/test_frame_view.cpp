@@ -40,6 +40,14 @@ FrameView state_view(const std::string& state) {
     v.state = state;
     if (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE) v.summary_lines = {"점수 3 / 6"};
     if (state == GAME_STATES::LICENSE) v.guide_scroll = 2;
+    if (state == GAME_STATES::MENU) v.title_button = "G: 다른 게임";
+    if (state == GAME_STATES::TITLES) {
+        const std::vector<Rect> cards = layout_title_cards(2, title_constants_for({1440, 900}));
+        v.titles = TitlesView{"무엇을 할까요?", "할 게임을 고르세요.",
+                              {TitleCardView{"반대말 찾기", "낱말과 뜻이 반대인 말을 고릅니다.", cards[0]},
+                               TitleCardView{"비슷한말 찾기", "낱말과 뜻이 비슷한 말을 고릅니다.", cards[1]}},
+                              0};
+    }
     if (state == GAME_STATES::RECORDS) {
         RecordsModel m;
         m.sessions = 2;
@@ -89,6 +97,16 @@ TEST(FrameView, EveryMemberShownOnScreenTakesPartInEquality) {
          [](FrameView& v) { v.summary_lines = {"점수 5 / 6"}; }},
         {"guide_scroll", [] { return state_view("license"); }, [](FrameView& v) { v.guide_scroll = 3; }},
         {"records", [] { return state_view("records"); }, [](FrameView& v) { v.records->bars[0].right = 5; }},
+        {"title_button", [] { return state_view("menu"); }, [](FrameView& v) { v.title_button.clear(); }},
+        {"titles.heading", [] { return state_view("titles"); }, [](FrameView& v) { v.titles->heading = "골라 주세요"; }},
+        {"titles.hint", [] { return state_view("titles"); }, [](FrameView& v) { v.titles->hint.clear(); }},
+        {"titles.cards.name", [] { return state_view("titles"); },
+         [](FrameView& v) { v.titles->cards[1].name = "속담 잇기"; }},
+        {"titles.cards.line", [] { return state_view("titles"); },
+         [](FrameView& v) { v.titles->cards[0].line = "뜻이 반대인 말"; }},
+        {"titles.cards.rect", [] { return state_view("titles"); },
+         [](FrameView& v) { v.titles->cards[1].rect.y += 20; }},
+        {"titles.focus", [] { return state_view("titles"); }, [](FrameView& v) { v.titles->focus = 1; }},
     };
     for (const Change& c : changes) {
         const FrameView before = c.base();

@@ -9,6 +9,7 @@
 
 #include "engine/scripted_play.h"
 #include "support/test_support.h"
+#include "support/test_titles.h"
 
 using namespace larnivo;
 
@@ -17,7 +18,7 @@ using namespace testing_support;
 namespace {
 
 const std::vector<std::string> kStates = {"menu",          "playing", "feedback", "level_complete",
-                                          "game_complete", "license", "records"};
+                                          "game_complete", "license", "records",  "titles"};
 
 // Brings a fresh game into a state through inputs, the way a player would.
 void reach(Game& g, const std::string& state) {
@@ -28,6 +29,10 @@ void reach(Game& g, const std::string& state) {
     }
     if (state == "records") {
         g.handle_input(Input{InputKind::RecordsKey});
+        return;
+    }
+    if (state == "titles") {
+        g.handle_input(Input{InputKind::TitlesKey});
         return;
     }
     g.handle_input(Input{InputKind::KeyPress});
@@ -53,6 +58,12 @@ Input press_at(int x, int y) {
     return in;
 }
 
+Input page_title(const std::string& id) {
+    Input in{InputKind::PageTitle};
+    in.title = id;
+    return in;
+}
+
 Input scroll_input(int lines) {
     Input in{InputKind::ScrollLines};
     in.amount = lines;
@@ -72,14 +83,16 @@ struct Row {
 std::string state_after(Command c, const std::string& from) {
     switch (c) {
         case Command::Start:
-        case Command::MoveFocus:
         case Command::NextLevel: return "playing";
+        case Command::MoveFocus: return from;
         case Command::Choose: return "feedback";
         case Command::Menu: return "menu";
         case Command::Guide:
         case Command::Scroll: return "license";
         case Command::Records: return "records";
         case Command::Quit: return from;
+        case Command::Titles: return "titles";
+        case Command::ChooseTitle: return "menu";
     }
     return from;
 }
@@ -89,30 +102,44 @@ std::string state_after(Command c, const std::string& from) {
 TEST(GameFlowTable, EveryInputInEveryState) {
     const C start = Command::Start, choose = Command::Choose, focus = Command::MoveFocus,
             next = Command::NextLevel, menu = Command::Menu, guide = Command::Guide, scroll = Command::Scroll,
-            quit = Command::Quit, records = Command::Records;
-    const Rect button = menu_records_button(title_constants_for({1440, 900}));
+            quit = Command::Quit, records = Command::Records, titles = Command::Titles,
+            pick = Command::ChooseTitle;
+    const TitleConstants k = title_constants_for({1440, 900});
+    const Rect button = menu_records_button(k);
+    const Rect titles_button = menu_titles_button(k);
+    // The two cards of the chooser (the program's title and the tests' own)
+    // reach from y 288 to 438 and from 462 to 612, x 270 to 1170.
+    ASSERT_EQ(layout_title_cards(2, k)[0], (Rect{270, 288, 900, 150}));
     const std::vector<Row> table = {
-        //                                              menu   playing feedback level game  license records
-        {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none, menu}},
-        {"press on option 0", press_at(434, 599), {start, choose, none, next, menu, menu, menu}},
-        {"press beside the buttons", press_at(720, 300), {start, none, none, next, menu, menu, menu}},
+        //                                              menu   playing feedback level game  license records titles
+        {"Space or Return", Input{InputKind::KeyPress}, {start, choose, none, next, menu, none, menu, pick}},
+        {"press on option 0", press_at(434, 599), {start, choose, none, next, menu, menu, menu, pick}},
+        {"press beside the buttons", press_at(720, 300), {start, none, none, next, menu, menu, menu, pick}},
+        {"press beside the cards", press_at(100, 850), {start, none, none, next, menu, menu, menu, none}},
         {"press on the records button", press_at(button.centerx(), button.centery()),
-         {records, none, none, next, menu, menu, menu}},
-        {"Escape", Input{InputKind::Escape}, {none, menu, menu, none, none, menu, menu}},
-        {"Right", key_input(InputKind::Arrow, SDLK_RIGHT), {none, focus, none, none, none, none, none}},
-        {"Down", key_input(InputKind::Arrow, SDLK_DOWN), {none, focus, none, none, none, scroll, none}},
-        {"I", Input{InputKind::GuideKey}, {guide, none, none, none, none, none, none}},
-        {"R", Input{InputKind::RecordsKey}, {records, none, none, none, none, none, none}},
-        {"wheel", scroll_input(2), {none, none, none, none, none, scroll, none}},
-        {"window closed", Input{InputKind::Close}, {quit, quit, quit, quit, quit, quit, quit}},
-        {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none, none}},
-        {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none, none}},
-        {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu, none}},
+         {records, none, none, next, menu, menu, menu, none}},
+        {"press on the titles button", press_at(titles_button.centerx(), titles_button.centery()),
+         {titles, none, none, next, menu, menu, menu, none}},
+        {"Escape", Input{InputKind::Escape}, {none, menu, menu, none, none, menu, menu, menu}},
+        {"Right", key_input(InputKind::Arrow, SDLK_RIGHT), {none, focus, none, none, none, none, none, focus}},
+        {"Down", key_input(InputKind::Arrow, SDLK_DOWN), {none, focus, none, none, none, scroll, none, focus}},
+        {"I", Input{InputKind::GuideKey}, {guide, none, none, none, none, none, none, none}},
+        {"R", Input{InputKind::RecordsKey}, {records, none, none, none, none, none, none, none}},
+        {"G", Input{InputKind::TitlesKey}, {titles, none, none, none, none, none, none, none}},
+        {"wheel", scroll_input(2), {none, none, none, none, none, scroll, none, none}},
+        {"window closed", Input{InputKind::Close}, {quit, quit, quit, quit, quit, quit, quit, quit}},
+        {"page start", Input{InputKind::PageStart}, {start, none, none, none, none, none, none, none}},
+        {"page next", Input{InputKind::PageNext}, {none, none, none, next, none, none, none, none}},
+        {"page menu", Input{InputKind::PageMenu}, {none, none, none, menu, menu, menu, none, none}},
+        {"page title:synonym", page_title(kTestTitleId), {pick, none, none, none, none, none, none, none}},
+        {"page title:antonym", page_title("antonym"), {pick, none, none, none, none, none, none, none}},
+        {"page title of no listed title", page_title("nothing"), {none, none, none, none, none, none, none, none}},
     };
     for (const Row& row : table) {
         for (std::size_t s = 0; s < kStates.size(); ++s) {
             HeadlessGame h;
             Game& g = *h.game;
+            g.set_titles(titles_with_test_title(), 0);
             reach(g, kStates[s]);
             ASSERT_EQ(g.fields().state, kStates[s]);
             const std::string where = row.what + " in " + kStates[s];
@@ -193,6 +220,7 @@ namespace {
 struct TimedGame {
     std::uint64_t now = 100000;
     HeadlessGame h{{1440, 900}, nullptr, [this] { return now; }};
+    TimedGame() { g().set_titles(titles_with_test_title(), 0); }
     Game& g() { return *h.game; }
     bool press(const Input& in, std::uint64_t after_ms) {
         now += after_ms;
@@ -240,6 +268,14 @@ TEST(GameFlowBounce, ASecondPressSoonAfterAScreenChangeIsPartOfTheFirst) {
              scripted_play::play_level(t.g(), 0);
          },
          on_option0, on_option0, "menu"},
+        {"a press on 다른 게임, then Space in the chooser", [](TimedGame&) {},
+         [](const Game& g) {
+             const Rect b = menu_titles_button(g.constants());
+             return press_at(b.centerx(), b.centery());
+         },
+         key, "titles"},
+        {"a double click on a card of the chooser", [](TimedGame& t) { t.press(Input{InputKind::TitlesKey}, 0); },
+         [](const Game&) { return press_at(720, 500); }, [](const Game&) { return press_at(720, 500); }, "menu"},
     };
     for (const Case& c : cases) {
         for (const std::uint64_t gap : std::vector<std::uint64_t>{1, 300, PRESS_BOUNCE_MS - 1, PRESS_BOUNCE_MS, 2000}) {
@@ -260,6 +296,26 @@ TEST(GameFlowBounce, ASecondPressSoonAfterAScreenChangeIsPartOfTheFirst) {
             }
         }
     }
+}
+
+TEST(GameFlowBounce, ThePagesChoiceOfATitleIsNoPress) {
+    // The page sends its remembered title before any kept press: the press
+    // that follows at once still counts, and a choice right after a press
+    // that changed the screen is still carried out.
+    TimedGame t;
+    t.now += 5000;
+    Input choice{InputKind::PageTitle};
+    choice.title = kTestTitleId;
+    ASSERT_TRUE(t.press(choice, 0));
+    EXPECT_EQ(t.g().title_id(), kTestTitleId);
+    ASSERT_TRUE(t.press(Input{InputKind::KeyPress}, 1));
+    EXPECT_EQ(t.g().fields().state, "playing");
+    ASSERT_TRUE(t.press(Input{InputKind::Escape}, 5000));
+    choice.title = "antonym";
+    ASSERT_TRUE(t.press(Input{InputKind::KeyPress}, 5000));
+    ASSERT_TRUE(t.press(Input{InputKind::Escape}, 1));
+    EXPECT_TRUE(t.press(choice, 1)) << "within the bounce time of the start";
+    EXPECT_EQ(t.g().title_id(), "antonym");
 }
 
 TEST(GameFlowBounce, OnlyPressesThatChangedTheScreenStartTheBounce) {

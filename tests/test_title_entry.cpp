@@ -1,5 +1,6 @@
-// What the title hands the engine's program entries: a factory that makes the
-// title's game with the entry's options, its banner, bundle and frame rate.
+// What the list of titles hands the engine's program entries: the titles,
+// from which the game is made with the entry's options, and the banner,
+// bundle and frame rate.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +16,15 @@ TEST(TitleEntry, FactoryMakesTheTitlesGameWithTheEntrysOptions) {
     EXPECT_EQ(program.page_bundle, BUNDLE_ID);
     EXPECT_EQ(program.fps, FPS);
     EXPECT_TRUE(program.print_banner);
-    ASSERT_TRUE(program.make_game);
+    ASSERT_FALSE(program.titles.titles.empty());
+    EXPECT_EQ(program.titles.titles.front().id, "antonym");
 
     const std::filesystem::path dir = make_temp_dir("entry");
     for (const std::string sub : {"a", "b"}) {
         EngineOptions options;
         options.open_window = false;
         options.log_dir = (dir / sub).string();
-        const std::unique_ptr<ChoiceGame> game = program.make_game(options);
+        const std::unique_ptr<ChoiceGame> game = make_game_of_titles(program.titles, options);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->window(), nullptr) << "no window was asked for";
         EXPECT_EQ(game->settings().session_name, Game::title_settings().session_name);

@@ -14,6 +14,7 @@
 #include "titles/antonym/language.h"
 #include "shared/senior_helpers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_titles.h"
 
 using namespace larnivo;
 
@@ -71,6 +72,7 @@ struct OverlaidGame : HeadlessGame {
         : HeadlessGame({1440, 900}, std::move(levels), nullptr, [] { return kGameStart; }) {
         auto fake = std::make_unique<FakePage>();
         page = fake.get();
+        game->set_titles(title_program().titles, 0);
         overlay = &install_web_dom_overlay(*game, "mirdal_59", std::move(fake));
     }
     // One frame as the browser loop runs it: events, update, draw.
@@ -122,12 +124,15 @@ std::string open_session(int correct, int wrong) {
            std::to_string(wrong) + R"(, "startedAt": "2026-12-15T17:42:10"})";
 }
 
+// The payload's member after it: the current title.
+const std::string kTitle = R"(, "title": "antonym")";
+
 // The JSON texts of the screens, written out from the page's member tables.
 const std::string kMenuJson =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, )"
     R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
     R"("modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", )"
-    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
+    R"("primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + kTitle + "}";
 
 // Third level, question 2 of 6, score 1, the question on 높다.
 std::string worked_playing_json(const std::string& session) {
@@ -148,7 +153,7 @@ std::string worked_playing_json(const std::string& session) {
     R"("color": "#30323e", "paddingX": 14, "paddingY": 8, "lineHeight": 1.15}], )"
     R"("toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
     R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "focusIndex": 0, )" +
-           session + "}";
+           session + kTitle + "}";
 }
 const std::string kWorkedPlayingJson = worked_playing_json(open_session(0, 0));
 
@@ -161,7 +166,7 @@ const std::string kLevelCompleteJson =
     R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 5 / 6"], )"
     R"("primaryAction": "next", "primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", )"
     R"("secondaryAction": "menu", "secondaryLabel": "\uba54\uc778\uc73c\ub85c", "focusIndex": -1, )" +
-    open_session(5, 1) + "}";
+    open_session(5, 1) + kTitle + "}";
 
 const std::string kGameCompleteJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -171,7 +176,7 @@ const std::string kGameCompleteJson =
     R"(\uc2dc\uc791\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": ["\uc804\uccb4 \uc810\uc218 100 / 120"], )"
     R"("primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + kTitle + "}";
 
 const std::string kGuideJson =
     R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
@@ -180,7 +185,7 @@ const std::string kGuideJson =
     R"("modalBody": "\uba54\uc778\uc73c\ub85c \ub3cc\uc544\uac00\uae30 \ubc84\ud2bc\uc774\ub098 Esc )"
     R"(\ud0a4\ub85c \ube60\uc838\ub098\uc62c \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
     R"("modalLines": [], "primaryAction": "menu", "primaryLabel": "\uba54\uc778\uc73c\ub85c", )"
-    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + "}";
+    R"("secondaryAction": "", "secondaryLabel": "", "focusIndex": -1, )" + kNoSession + kTitle + "}";
 
 // Pixels of the screen that differ from a colour.
 int pixels_other_than(SDL_Surface* s, Color c) {
@@ -326,10 +331,12 @@ TEST(WebPayload, SessionMemberShowsTheGameUntilItsRowIsWritten) {
         c.steps(h);
         h.full_frame();
         const std::string json = h.last_state();
-        ASSERT_GE(json.size(), c.session.size() + 1) << c.name;
-        EXPECT_EQ(json.substr(json.size() - c.session.size() - 1), c.session + "}") << c.name;
+        const std::string end = c.session + kTitle + "}";
+        ASSERT_GE(json.size(), end.size()) << c.name;
+        EXPECT_EQ(json.substr(json.size() - end.size()), end) << c.name;
         EXPECT_NE(json.find(R"("focusIndex": )"), std::string::npos) << c.name;
-        EXPECT_LT(json.find(R"("focusIndex": )"), json.find(R"("session": )")) << c.name << ": the last member";
+        EXPECT_LT(json.find(R"("focusIndex": )"), json.find(R"("session": )")) << c.name << ": the member before";
+        EXPECT_LT(json.find(R"("session": )"), json.find(R"("title": )")) << c.name << ": the last member";
         const auto rows = h.rows();
         ASSERT_EQ(rows.size(), c.row_status.empty() ? 0u : 1u) << c.name;
         if (!rows.empty()) {
@@ -403,7 +410,7 @@ TEST(WebPayload, BuilderSuppliesTheStatesDialogWhenNoneWasRecorded) {
         EXPECT_EQ(p.dialog.primaryAction, c.primary);
         EXPECT_EQ(p.dialog.secondaryAction, c.secondary);
     }
-    const StatePayload menu = build_payload(texts, "menu", nullptr);
+    const StatePayload menu = build_payload(texts, "menu", nullptr, SessionStatus{}, "antonym");
     EXPECT_FALSE(menu.modalVisible);
     EXPECT_EQ(encode_state_payload(menu), kMenuJson);
 }
@@ -555,7 +562,9 @@ TEST(WebPageActions, EveryActionInEveryState) {
                                              "license"};
     const std::vector<std::string> actions = {"start",   "next",      "menu",     "restart",  " start",
                                               "MENU",    "Next",      "choose:1", "choose:",  "choose:x",
-                                              "choose:-1", "choose:100", "choose:4"};
+                                              "choose:-1", "choose:100", "choose:4",
+                                              "title:synonym", "title:proverb", "title:antonym", "title:nothing", "title:",
+                                              "title:Synonym", "TITLE:synonym", "title:synonym ", "title:syn/onym"};
     for (const auto& action : actions) {
         for (const auto& from : states) {
             OverlaidGame h;
@@ -576,8 +585,13 @@ TEST(WebPageActions, EveryActionInEveryState) {
             if (action == "choose:1" && from == "playing") to = "feedback";
             if (action == "menu" && (from == "level_complete" || from == "game_complete" || from == "license"))
                 to = "menu";
-            const bool carried_out = to != from;
+            // A listed title chosen on the menu becomes the current one;
+            // the menu stays, now the title's.
+            const bool switches =
+                (action == "title:synonym" || action == "title:proverb" || action == "title:antonym") && from == "menu";
+            const bool carried_out = to != from || switches;
             EXPECT_EQ(h.game->fields().state, to) << where;
+            EXPECT_EQ(h.game->title_id(), switches ? action.substr(6) : std::string("antonym")) << where;
             EXPECT_EQ(h.page->focus_calls - focus_before, carried_out ? 1 : 0) << where;
 
             const auto rows = h.rows();

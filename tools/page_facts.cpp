@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/game_flow.h"
+#include "engine/title_entry.h"
 #include "shared/json_writer.h"
 #include "shared/session_row.h"
 #include "titles/antonym/constants.h"
@@ -101,6 +104,41 @@ int main() {
     member("texts", texts + "\n  }");
     member("game_title", json_quote(language.get_title()));
     member("game_subtitle", json_quote(language.get_subtitle()));
+
+    // Every title of the program, in list order: its id, its card's name and
+    // line, its session file, and its texts for the page: the title's table,
+    // the texts all titles share, then its page texts; a key the title does
+    // not give (a page text it has no reason to change) is the first
+    // title's, so every title has the keys of "texts" above.
+    const TitleProgram program = title_program();
+    std::string titles = "[";
+    for (const TitleDescriptor& title : program.titles.titles) {
+        const TitleParts parts = title.make_parts();
+        std::vector<std::pair<std::string, std::string>> merged;
+        std::set<std::string> seen;
+        auto add = [&](const std::string& key, const std::string& text) {
+            if (seen.insert(key).second) merged.emplace_back(key, text);
+        };
+        for (const auto& [k, t] : title.texts) add(k, t);
+        for (const auto& [k, t] : program.titles.shared_texts) add(k, t);
+        for (const auto& [k, t] : title.page_texts) add(k, t);
+        for (const TextEntry& e : TRANSLATIONS) add(e.key, e.text);
+        for (const TextEntry& e : PAGE_TEXTS) add(e.key, e.text);
+        std::string title_texts = "{";
+        for (const auto& [k, t] : merged) {
+            title_texts += title_texts.size() > 1 ? ",\n      " : "\n      ";
+            title_texts += json_quote(k) + ": " + json_quote(t);
+        }
+        title_texts += "\n    }";
+        titles += titles.size() > 1 ? ",\n    {" : "\n    {";
+        titles += "\"id\": " + json_quote(title.id);
+        titles += ", \"name\": " + json_quote(title.name);
+        titles += ", \"line\": " + json_quote(title.line);
+        titles += ", \"session_key\": " + json_quote(parts.settings.session_name);
+        titles += ", \"session_file\": " + json_quote(session_file_name(parts.settings.session_name));
+        titles += ", \"texts\": " + title_texts + "}";
+    }
+    member("titles", titles + "\n  ]");
     out += "\n}\n";
     std::fputs(out.c_str(), stdout);
     return std::ferror(stdout) ? 1 : 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/records_screen.h"
+#include "engine/title_entry.h"
 #include "engine/scripted_play.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
@@ -90,9 +91,20 @@ int main(int argc, char** argv) {
              g.handle_input(scroll);
          }},
     };
+    // The menu's button to the chooser and the chooser itself, when the
+    // program lists more than one title.
+    std::vector<Shot> all = shots;
+    const TitleList titles = title_program().titles;
+    if (titles.titles.size() > 1) {
+        all.push_back({"menu-titles", [titles](Game& g) { g.set_titles(titles, 0); }});
+        all.push_back({"titles", [titles](Game& g) {
+                           g.set_titles(titles, 0);
+                           key(g, InputKind::TitlesKey);
+                       }});
+    }
     int failures = 0;
     for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
-        for (const auto& shot : shots) {
+        for (const auto& shot : all) {
             EngineOptions options;
             options.open_window = false;
             options.log_dir = logs.string();

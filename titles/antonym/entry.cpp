@@ -1,24 +1,38 @@
-// What the antonym title hands the program: its game, its banner, its page
-// bundle and its frame rate.
-#include "../../engine/title_entry.h"
+// How the antonym title is listed: its id, its card in the chooser, its
+// parts for a game, its texts for the page, and (listed first) the
+// program's banner, page bundle and frame rate.
+#include "../../engine/title_list.h"
 
 #include <memory>
 
 #include "banner.h"
 #include "constants.h"
 #include "game.h"
+#include "language.h"
+#include "levels.h"
+#include "page_texts.h"
 
 namespace larnivo::antonym {
 
-TitleProgram title_program() {
-    TitleProgram program;
-    program.make_game = [](EngineOptions options) -> std::unique_ptr<ChoiceGame> {
-        return std::make_unique<Game>(std::move(options));
+TitleDescriptor title_descriptor() {
+    TitleDescriptor d;
+    d.id = "antonym";
+    d.name = TITLE_NAME;
+    d.line = TITLE_LINE;
+    d.make_parts = [] {
+        TitleParts parts;
+        parts.settings = Game::title_settings();
+        parts.constants = title_constants();
+        parts.levels = std::make_unique<LevelManager>();
+        parts.texts = std::make_unique<LanguageManager>();
+        return parts;
     };
-    program.print_banner = print_banner;
-    program.page_bundle = BUNDLE_ID;
-    program.fps = FPS;
-    return program;
+    for (const TextEntry& e : TRANSLATIONS) d.texts.emplace_back(e.key, e.text);
+    for (const TextEntry& e : PAGE_TEXTS) d.page_texts.emplace_back(e.key, e.text);
+    d.print_banner = print_banner;
+    d.page_bundle = BUNDLE_ID;
+    d.fps = FPS;
+    return d;
 }
 
 }  // namespace larnivo::antonym

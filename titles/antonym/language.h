@@ -12,6 +12,10 @@ namespace larnivo {
 inline constexpr const char* GAME_TITLE = "Larnivo";
 inline constexpr const char* GAME_SUBTITLE = "낱말의 반대말을 골라 보세요.";
 
+// The title's card in the chooser of the game to play.
+inline constexpr const char* TITLE_NAME = "반대말 찾기";
+inline constexpr const char* TITLE_LINE = "낱말과 뜻이 반대인 말을 고릅니다.";
+
 // The guide page's text: 15 lines, each ending in a line break.
 inline constexpr const char* LICENSE_TEXT =
     "Larnivo 안내\n"

@@ -1,6 +1,7 @@
-// What the proverb title hands the program: its game, its banner, its page
-// bundle and its frame rate.
-#include "../../engine/title_entry.h"
+// How the proverb title is listed: its id, its card in the chooser, its
+// parts for a game, its texts for the page, and (listed first) the
+// program's banner, page bundle and frame rate.
+#include "../../engine/title_list.h"
 
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "constants.h"
 #include "game.h"
 #include "language.h"
+#include "levels.h"
+#include "page_texts.h"
 
 namespace larnivo::proverb {
 
@@ -26,15 +29,27 @@ void print_banner() {
 
 }  // namespace
 
-TitleProgram title_program() {
-    TitleProgram program;
-    program.make_game = [](EngineOptions options) -> std::unique_ptr<ChoiceGame> {
-        return std::make_unique<Game>(std::move(options));
+TitleDescriptor title_descriptor() {
+    TitleDescriptor d;
+    d.id = "proverb";
+    d.name = TITLE_NAME;
+    d.line = TITLE_LINE;
+    d.make_parts = [] {
+        TitleParts parts;
+        parts.settings = Game::title_settings();
+        parts.constants = title_constants();
+        // The process-wide memory of asked sayings: a game after a switch of
+        // titles still avoids the questions of the game before.
+        parts.levels = std::make_unique<LevelManager>();
+        parts.texts = std::make_unique<LanguageManager>();
+        return parts;
     };
-    program.print_banner = print_banner;
-    program.page_bundle = BUNDLE_ID;
-    program.fps = FPS;
-    return program;
+    for (const TextEntry& e : TRANSLATIONS) d.texts.emplace_back(e.key, e.text);
+    for (const TextEntry& e : PAGE_TEXTS) d.page_texts.emplace_back(e.key, e.text);
+    d.print_banner = print_banner;
+    d.page_bundle = BUNDLE_ID;
+    d.fps = FPS;
+    return d;
 }
 
 }  // namespace larnivo::proverb

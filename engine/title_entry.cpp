@@ -1,0 +1,57 @@
+#include "title_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "../shared/device_settings.h"
+#include "../shared/shared_session_logger.h"
+
+namespace larnivo {
+
+namespace {
+
+// The folder of the first title's session file: every title's file goes
+// there, beside the antonym's.
+std::string first_log_dir(const TitleList& titles, const EngineOptions& options) {
+    const std::string key = titles.titles.empty() ? std::string() : titles.titles.front().make_parts().settings.session_name;
+    return SessionLogger(key, options.log_dir, options.fallback_log_dir).log_dir();
+}
+
+}  // namespace
+
+std::string device_settings_path(const TitleList& titles, const EngineOptions& options) {
+    const std::string dir = options.log_dir.empty() ? first_log_dir(titles, options) : options.log_dir;
+    return (std::filesystem::u8path(dir) / DEVICE_SETTINGS_FILE).u8string();
+}
+
+std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineOptions options) {
+    if (titles.titles.empty()) throw std::runtime_error("the program lists no title");
+    if (options.log_dir.empty()) options.log_dir = first_log_dir(titles, options);
+    const std::filesystem::path settings_file = std::filesystem::u8path(device_settings_path(titles, options));
+    const std::optional<std::string> remembered = DeviceSettings(settings_file).get("title");
+    const int index = remembered ? std::max(0, titles.index_of(*remembered)) : 0;
+
+    TitleParts parts = titles.titles[static_cast<std::size_t>(index)].make_parts();
+    auto game = std::make_unique<ChoiceGame>(parts.settings, parts.constants, std::move(parts.levels),
+                                             std::move(parts.texts), std::move(options));
+    game->set_titles(titles, index);
+    game->set_title_memory([settings_file](const std::string& id) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings_file.parent_path(), ec);
+        // Read afresh: other choices (reading aloud) may have been written
+        // since the start, and the file is replaced whole.
+        DeviceSettings settings(settings_file);
+        if (settings.get("title") == id) return;
+        // The choice holds for this run either way; only the next start
+        // would begin with the first title again.
+        if (!settings.set("title", id))
+            std::fprintf(stderr, "Larnivo: could not remember the chosen game in %s\n",
+                         settings_file.u8string().c_str());
+    });
+    return game;
+}
+
+}  // namespace larnivo

@@ -1,0 +1,27 @@
+#include "title_list.h"
+
+namespace larnivo {
+
+int TitleList::index_of(const std::string& id) const {
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (titles[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string* find_text(const TextPairs& table, const std::string& key) {
+    for (const auto& [k, text] : table)
+        if (k == key) return &text;
+    return nullptr;
+}
+
+TitleTexts::TitleTexts(std::unique_ptr<TextSource> own, TextPairs shared)
+    : own_(std::move(own)), shared_(std::move(shared)) {}
+
+std::string TitleTexts::get_text(const std::string& key) const {
+    std::string text = own_->get_text(key);
+    if (text != key) return text;
+    const std::string* shared = find_text(shared_, key);
+    return shared ? *shared : text;
+}
+
+}  // namespace larnivo
