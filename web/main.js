@@ -16,9 +16,10 @@
 // draws each state and tracks what changed; session_store.js keeps the
 // rows; open_game.js keeps the open game and records dead tabs' games;
 // updates.js offers a new version; records_view.js shows the records;
-// titles.js remembers the title chosen and draws the chooser. Facts (the
-// titles with their keys, files and texts, columns, bounce time, screen size)
-// come from facts.js, generated from the game's sources.
+// titles.js remembers the title chosen and draws the chooser; speech.js
+// reads aloud (the voice, the menu's switch, 다시 듣기). Facts (the titles
+// with their keys, files and texts, columns, bounce time, screen size) come
+// from facts.js, generated from the game's sources.
 //
 // Several titles: the page shows the chosen title's texts, keeps each
 // title's rows under its own storage key and file, and tells the game the
@@ -40,6 +41,7 @@ import { createRecordsView } from './records_view.js';
 import {
   applyTitleTexts, createTitleChooser, rememberTitle, rememberedTitle, titleAction,
 } from './titles.js';
+import { createSpeechSwitch, createVoice, installSpeechBridge, isSpeechKey } from './speech.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -73,6 +75,10 @@ const elements = {
   guideButton: byId('guide-button'),
   recordsButton: byId('records-button'),
   downloadButton: byId('download-button'),
+  speechButton: byId('speech-button'),
+  speechState: byId('speech-state'),
+  speechNote: byId('speech-note'),
+  repeatButton: byId('repeat-button'),
   recordsNote: byId('records-note'),
   menuLoading: byId('menu-loading'),
   updateNote: byId('update-note'),
@@ -254,12 +260,45 @@ function downloadRecords() {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// --- reading aloud ---
+
+const voice = createVoice({ synth: window.speechSynthesis || null, Utterance: window.SpeechSynthesisUtterance });
+const speech = createSpeechSwitch({
+  voice,
+  elements: { toggle: e.speechButton, state: e.speechState, note: e.speechNote, repeat: e.repeatButton },
+  storage,
+  text,
+  send: (action) => actions.push(action),
+  gameRuns: () => !run.firstState,
+  bounceMs: BOUNCE_MS,
+  // A pointer's press leaves the keyboard with the game's answers.
+  onRepeatPress: (event) => {
+    if (event.detail > 0) stage.focusCanvas();
+  },
+});
+installSpeechBridge(window, voice, () => speech.on);
+// S on the page's menu is its switch, as on the desktop's menu. The game
+// listens for keys too and would turn its own reading on behind the page's
+// back: the key never reaches it there (this listener comes before the
+// game's).
+for (const type of ['keydown', 'keypress', 'keyup']) {
+  window.addEventListener(type, (event) => {
+    if (e.menu.hidden || !e.loading.hidden || !isSpeechKey(event) || document.querySelector('dialog[open]')) return;
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    event.stopImmediatePropagation();
+    if (type !== 'keydown' || event.repeat) return;
+    event.preventDefault();
+    speech.press();
+  });
+}
+
 openGame.holdTabLock();
 
 // Closing or reloading the tab: an open game is finished as "stopped", and
 // its row is kept with the others.
 window.addEventListener('pagehide', () => {
   const gameFile = recordsOf(gameTitle()).file;
+  voice.stop();
   const known = gameFile.synced;
   const m = window.Module;
   if (gameFile.running && m && typeof m._larnivo_page_closing === 'function') {
@@ -500,6 +539,9 @@ function setState(json) {
     e.menuLoading.hidden = true;
     followGameTitle(state);
     sendTitle();
+    // Reading aloud kept on from an earlier visit reaches the game before
+    // a press kept while it loaded.
+    speech.gameStarted();
     if (!runPending()) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);
   } else if (run.holding) {
@@ -510,6 +552,8 @@ function setState(json) {
   openGame.follow(change);
   run.playing = change.now.hud;
   drawer.draw(state, change, active);
+  if (change.now.menu && change.was.menu === false) speech.leftPlay();
+  speech.setPlaying(run.playing);
   // A row is written when a game ends (and on the way back to the menu),
   // each time with a new state: keep the file now.
   saveRecords();

@@ -12,7 +12,7 @@
 
 namespace larnivo {
 
-inline constexpr std::array<TextEntry, 68> PAGE_TEXTS{{
+inline constexpr std::array<TextEntry, 76> PAGE_TEXTS{{
     // The document: its title (also the installed app's name) and its
     // description for search results.
     {"page_title", "Larnivo · 반대말 고르기"},
@@ -101,6 +101,18 @@ inline constexpr std::array<TextEntry, 68> PAGE_TEXTS{{
     {"page_records_open_file", "파일 열기"},
     {"page_records_print", "인쇄하기"},
     {"page_records_close", "닫기"},
+    // Reading aloud: the menu's switch (its name, and the word beside it
+    // that shows its state), its messages, and the play screen's button
+    // that reads the question and its answers again.
+    {"page_speech_toggle", "읽어 주기"},
+    {"page_speech_state_on", "켬"},
+    {"page_speech_state_off", "끔"},
+    {"page_speech_turned_on", "읽어 주기를 켰습니다."},
+    {"page_speech_turned_off", "읽어 주기를 껐습니다."},
+    {"page_speech_checking", "한국어 음성을 찾는 중입니다…"},
+    {"page_speech_no_voice",
+     "이 기기에는 한국어 음성이 없어 읽어 드릴 수 없습니다. 다른 브라우저나 다른 기기에서 켜 보세요."},
+    {"page_speech_repeat", "다시 듣기"},
 }};
 
 }  // namespace larnivo
