@@ -381,3 +381,29 @@ TEST(Titles, WithOneTitleOrThePagesOwnChooserTheMenuHasNoWayIntoTheChooser) {
         EXPECT_EQ(page.game->title_id(), c.list_two ? kTestTitleId : "") << c.what;
     }
 }
+
+// Every listed title's own menu lines (its name and its subtitle, which are
+// longer than the antonym's) keep clear of the two buttons drawn over the
+// menu (the reading-aloud switch and the chooser's button) at both screen
+// sizes: no letter of them falls under a button.
+TEST_P(TitlesScreen, EveryTitlesMenuLinesKeepClearOfTheMenusButtons) {
+    const ScreenSize size = GetParam();
+    const TitleConstants k = title_constants_for(size);
+    const TitleList list = title_program().titles;
+    ASSERT_GE(list.titles.size(), 3u);
+    for (const TitleDescriptor& title : list.titles) {
+        TitleParts parts = title.make_parts();
+        SurfacePtr menu(SDL_CreateRGBSurfaceWithFormat(0, k.screen_width, k.screen_height, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(menu);
+        SDL_FillRect(menu.get(), nullptr, SDL_MapRGB(menu->format, k.colors.BACKGROUND.r, k.colors.BACKGROUND.g,
+                                                     k.colors.BACKGROUND.b));
+        {
+            UIRenderer ui(menu.get(), *parts.texts, k);
+            ui.draw_menu();
+        }
+        for (const Rect& button : {menu_speech_button(k), menu_titles_button(k)})
+            EXPECT_EQ(ink_in(menu.get(), button.inflate(2, 2), k.colors.BACKGROUND), 0)
+                << title.id << " at " << size.width << "x" << size.height << ": ink under the button at x "
+                << button.x << ", y " << button.y;
+    }
+}

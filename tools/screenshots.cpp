@@ -186,7 +186,12 @@ int main(int argc, char** argv) {
     for (std::size_t t = 1; t < titles.titles.size(); ++t) {
         for (const Shot& shot : shots) {
             all.push_back({titles.titles[t].id + "-" + shot.name, [titles, t, setup = shot.setup](Game& g) {
-                               g.set_titles(titles, static_cast<int>(t));
+                               // Chosen as a player chooses it: the title's
+                               // levels, texts and session file come with it.
+                               g.set_titles(titles, 0);
+                               Input choice{InputKind::PageTitle};
+                               choice.title = titles.titles[t].id;
+                               g.handle_input(choice);
                                setup(g);
                            }});
         }

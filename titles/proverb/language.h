@@ -11,7 +11,7 @@
 namespace larnivo::proverb {
 
 inline constexpr const char* GAME_TITLE = "속담 잇기";
-inline constexpr const char* GAME_SUBTITLE = "속담의 빈칸에 알맞은 말을 골라 보세요.";
+inline constexpr const char* GAME_SUBTITLE = "속담의 빈칸을 채워 보세요.";
 
 // The title's card in the chooser of the game to play.
 inline constexpr const char* TITLE_NAME = "속담 잇기";

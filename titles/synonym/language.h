@@ -11,7 +11,7 @@
 namespace larnivo::synonym {
 
 inline constexpr const char* GAME_TITLE = "비슷한말 찾기";
-inline constexpr const char* GAME_SUBTITLE = "낱말과 뜻이 비슷한 말을 골라 보세요.";
+inline constexpr const char* GAME_SUBTITLE = "뜻이 비슷한 말을 골라 보세요.";
 
 // The title's card in the chooser of the game to play.
 inline constexpr const char* TITLE_NAME = "비슷한말 찾기";
