@@ -128,7 +128,7 @@ file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/titles/*/*.h ${CMAKE_SOURCE_DIR}/titles/*/*.cpp ${CMAKE_SOURCE_DIR}/titles/*/*.tsv ${CMAKE_SOURCE_DIR}/titles/*.h ${CMAKE_SOURCE_DIR}/titles/*.cpp
   ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp
   ${CMAKE_SOURCE_DIR}/shared/*.h ${CMAKE_SOURCE_DIR}/shared/*.cpp
-  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css)
+  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.tsv)
 add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   COMMAND "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE}"
           "${LARNIVO_WEB_FACE_SOURCE}" "${CMAKE_SOURCE_DIR}"

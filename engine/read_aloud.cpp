@@ -2,6 +2,7 @@
 #include "read_aloud.h"
 
 #include "frame_view.h"
+#include "platform.h"
 
 namespace larnivo {
 
@@ -125,7 +126,13 @@ std::vector<std::string> ReadAloud::completion_parts(const GameFlow& flow) const
     std::vector<std::string> parts{texts_.get_text(game ? "all_complete" : "complete")};
     const FrameView view = make_frame_view(flow, texts_);
     parts.insert(parts.end(), view.summary_lines.begin(), view.summary_lines.end());
-    parts.push_back(texts_.get_text(game ? "menu" : "next_level"));
+    // The hint is the one the player sees: the game's own line where the game
+    // draws the screen, the page dialog's line where the page does (its
+    // dialog goes on by its buttons, not by a press on the screen).
+    if (game_owns_speech_switch())
+        parts.push_back(texts_.get_text(game ? "menu" : "next_level"));
+    else
+        parts.push_back(texts_.get_text(game ? "dialog_game_body" : "dialog_level_body"));
     return parts;
 }
 
