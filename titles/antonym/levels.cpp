@@ -108,56 +108,18 @@ Trial build_trial(const WordEntry& entry, const LevelConfig& config, std::mt1993
 
 LevelManager::LevelManager() : LevelManager(process_rng()) {}
 
-LevelManager::LevelManager(std::mt19937_64& rng) : rng_(rng) {}
+LevelManager::LevelManager(std::mt19937_64& rng) : TrialDeck(TOTAL_LEVELS), rng_(rng) {}
 
-void LevelManager::start_level(int level_index) {
-    current_level_ = level_index;
-    current_trial_index_ = 0;
-    score_ = 0;
-
+std::vector<Trial> LevelManager::make_trials(int level_index) {
     const LevelConfig config = get_level_config(level_index);
     const std::vector<const WordEntry*> pool = level_pool(config);
     const std::vector<std::size_t> drawn =
         draw_without_replacement(pool.size(), static_cast<std::size_t>(TRIALS_PER_LEVEL), rng_);
 
-    trials_.clear();
-    trials_.reserve(drawn.size());
-    for (std::size_t position : drawn) trials_.push_back(build_trial(*pool[position], config, rng_));
-    current_trial_pos_ = trials_.empty() ? -1 : 0;
-}
-
-const Trial* LevelManager::get_current_trial() const {
-    if (current_trial_pos_ < 0) return nullptr;
-    return &trials_[static_cast<std::size_t>(current_trial_pos_)];
-}
-
-bool LevelManager::check_answer(int option_index) {
-    const Trial* trial = get_current_trial();
-    if (trial == nullptr || option_index != trial->correct_index) return false;
-    ++score_;
-    return true;
-}
-
-bool LevelManager::next_trial() {
-    ++current_trial_index_;
-    if (current_trial_index_ < static_cast<int>(trials_.size())) {
-        current_trial_pos_ = current_trial_index_;
-        return true;
-    }
-    return false;
-}
-
-bool LevelManager::is_last_level() const { return current_level_ >= TOTAL_LEVELS - 1; }
-
-void LevelManager::next_level() { ++current_level_; }
-
-LevelInfo LevelManager::get_level_info() const {
-    LevelInfo info;
-    info.level = current_level_ + 1;
-    info.question = current_trial_index_ + 1;
-    info.total_questions = static_cast<int>(trials_.size());
-    info.score = score_;
-    return info;
+    std::vector<Trial> trials;
+    trials.reserve(drawn.size());
+    for (std::size_t position : drawn) trials.push_back(build_trial(*pool[position], config, rng_));
+    return trials;
 }
 
 }  // namespace larnivo

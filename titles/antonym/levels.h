@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../engine/title_contract.h"
+#include "../../engine/trial_deck.h"
 #include "constants.h"
 
 namespace larnivo {
@@ -112,34 +113,19 @@ std::vector<std::string> swap_answer(const std::vector<std::string>& options, co
 // pool shuffle, the reserve shuffle, the option shuffle.
 Trial build_trial(const WordEntry& entry, const LevelConfig& config, std::mt19937_64& rng);
 
-class LevelManager : public LevelSource {
+class LevelManager : public TrialDeck {
 public:
     // Draws from the process-wide generator.
     LevelManager();
     // Draws from `rng`, which must outlive the manager (tests pass a seeded one).
     explicit LevelManager(std::mt19937_64& rng);
 
-    void start_level(int level_index) override;
-    const Trial* get_current_trial() const override;
-    bool check_answer(int option_index) override;
-    bool next_trial() override;
-    bool is_last_level() const override;
-    void next_level() override;
-    LevelInfo get_level_info() const override;
-    int current_level() const override { return current_level_; }
 
-    int current_trial_index() const { return current_trial_index_; }
-    int score() const { return score_; }
-    const std::vector<Trial>& trials() const { return trials_; }
+protected:
+    std::vector<Trial> make_trials(int level_index) override;
 
 private:
     std::mt19937_64& rng_;
-    int current_level_ = 0;
-    int current_trial_index_ = 0;
-    int score_ = 0;
-    std::vector<Trial> trials_;
-    // Position in trials_ of the trial being asked; -1 before the first level.
-    int current_trial_pos_ = -1;
 };
 
 }  // namespace larnivo

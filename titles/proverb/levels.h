@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../engine/title_contract.h"
+#include "../../engine/trial_deck.h"
 #include "constants.h"
 
 namespace larnivo::proverb {
@@ -101,7 +102,7 @@ private:
 // avoids the questions of the game before.
 AskedItems& process_asked_items();
 
-class LevelManager : public LevelSource {
+class LevelManager : public TrialDeck {
 public:
     // The title's table, the process-wide generator and memory.
     LevelManager();
@@ -111,32 +112,17 @@ public:
     // The same with another table (tests).
     LevelManager(std::mt19937_64& rng, AskedItems& asked, const std::vector<ProverbItem>& items);
 
-    void start_level(int level_index) override;
-    const Trial* get_current_trial() const override;
-    bool check_answer(int option_index) override;
-    bool next_trial() override;
-    bool is_last_level() const override;
-    void next_level() override;
-    LevelInfo get_level_info() const override;
-    int current_level() const override { return current_level_; }
-
-    int current_trial_index() const { return current_trial_index_; }
-    int score() const { return score_; }
-    const std::vector<Trial>& trials() const { return trials_; }
     // The table rows the current level asks, in the order of trials().
     const std::vector<const ProverbItem*>& asked() const { return asked_items_; }
+
+protected:
+    std::vector<Trial> make_trials(int level_index) override;
 
 private:
     std::mt19937_64& rng_;
     AskedItems& memory_;
     const std::vector<ProverbItem>& items_;
-    int current_level_ = 0;
-    int current_trial_index_ = 0;
-    int score_ = 0;
-    std::vector<Trial> trials_;
     std::vector<const ProverbItem*> asked_items_;
-    // Position in trials_ of the trial being asked; -1 before the first level.
-    int current_trial_pos_ = -1;
 };
 
 }  // namespace larnivo::proverb

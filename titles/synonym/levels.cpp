@@ -181,16 +181,12 @@ AskedHistory& process_history() {
 LevelManager::LevelManager() : LevelManager(items(), process_rng(), process_history()) {}
 
 LevelManager::LevelManager(std::mt19937_64& rng)
-    : table_(items()), rng_(rng), own_history_(std::make_unique<AskedHistory>()), history_(*own_history_) {}
+    : TrialDeck(TOTAL_LEVELS), table_(items()), rng_(rng), own_history_(std::make_unique<AskedHistory>()), history_(*own_history_) {}
 
 LevelManager::LevelManager(const std::vector<Item>& table, std::mt19937_64& rng, AskedHistory& history)
-    : table_(table), rng_(rng), history_(history) {}
+    : TrialDeck(TOTAL_LEVELS), table_(table), rng_(rng), history_(history) {}
 
-void LevelManager::start_level(int level_index) {
-    current_level_ = level_index;
-    current_trial_index_ = 0;
-    score_ = 0;
-
+std::vector<Trial> LevelManager::make_trials(int level_index) {
     // The items the level did not ask last time come first; only a pool
     // smaller than two games' worth reaches back into those.
     const std::vector<const Item*> pool = level_pool(table_, level_index);
@@ -209,44 +205,10 @@ void LevelManager::start_level(int level_index) {
     last = asked_;
 
     const LevelConfig config = get_level_config(level_index);
-    trials_.clear();
-    trials_.reserve(asked_.size());
-    for (const Item* item : asked_) trials_.push_back(build_trial(*item, config, rng_));
-    current_trial_pos_ = trials_.empty() ? -1 : 0;
-}
-
-const Trial* LevelManager::get_current_trial() const {
-    if (current_trial_pos_ < 0) return nullptr;
-    return &trials_[static_cast<std::size_t>(current_trial_pos_)];
-}
-
-bool LevelManager::check_answer(int option_index) {
-    const Trial* trial = get_current_trial();
-    if (trial == nullptr || option_index != trial->correct_index) return false;
-    ++score_;
-    return true;
-}
-
-bool LevelManager::next_trial() {
-    ++current_trial_index_;
-    if (current_trial_index_ < static_cast<int>(trials_.size())) {
-        current_trial_pos_ = current_trial_index_;
-        return true;
-    }
-    return false;
-}
-
-bool LevelManager::is_last_level() const { return current_level_ >= TOTAL_LEVELS - 1; }
-
-void LevelManager::next_level() { ++current_level_; }
-
-LevelInfo LevelManager::get_level_info() const {
-    LevelInfo info;
-    info.level = current_level_ + 1;
-    info.question = current_trial_index_ + 1;
-    info.total_questions = static_cast<int>(trials_.size());
-    info.score = score_;
-    return info;
+    std::vector<Trial> trials;
+    trials.reserve(asked_.size());
+    for (const Item* item : asked_) trials.push_back(build_trial(*item, config, rng_));
+    return trials;
 }
 
 }  // namespace larnivo::synonym

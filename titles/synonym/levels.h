@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../engine/title_contract.h"
+#include "../../engine/trial_deck.h"
 #include "constants.h"
 
 namespace larnivo::synonym {
@@ -100,7 +101,7 @@ struct AskedHistory {
 };
 AskedHistory& process_history();
 
-class LevelManager : public LevelSource {
+class LevelManager : public TrialDeck {
 public:
     // The built-in table, the process-wide generator and history.
     LevelManager();
@@ -111,33 +112,18 @@ public:
     // and `history`.
     LevelManager(const std::vector<Item>& table, std::mt19937_64& rng, AskedHistory& history);
 
-    void start_level(int level_index) override;
-    const Trial* get_current_trial() const override;
-    bool check_answer(int option_index) override;
-    bool next_trial() override;
-    bool is_last_level() const override;
-    void next_level() override;
-    LevelInfo get_level_info() const override;
-    int current_level() const override { return current_level_; }
-
-    int current_trial_index() const { return current_trial_index_; }
-    int score() const { return score_; }
-    const std::vector<Trial>& trials() const { return trials_; }
     // The items behind trials(), in the same order.
     const std::vector<const Item*>& asked() const { return asked_; }
+
+protected:
+    std::vector<Trial> make_trials(int level_index) override;
 
 private:
     const std::vector<Item>& table_;
     std::mt19937_64& rng_;
     std::unique_ptr<AskedHistory> own_history_;
     AskedHistory& history_;
-    int current_level_ = 0;
-    int current_trial_index_ = 0;
-    int score_ = 0;
-    std::vector<Trial> trials_;
     std::vector<const Item*> asked_;
-    // Position in trials_ of the trial being asked; -1 before the first level.
-    int current_trial_pos_ = -1;
 };
 
 }  // namespace larnivo::synonym
