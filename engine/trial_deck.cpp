@@ -1,6 +1,37 @@
 #include "trial_deck.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <numeric>
+
 namespace larnivo {
+
+std::mt19937_64& process_rng() {
+    static std::mt19937_64 rng = [] {
+        std::random_device device;
+        const auto ticks =
+            static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        // random_device may be deterministic on some platforms; the clock makes
+        // each run differ even then.
+        std::seed_seq seed{device(), device(), device(), device(), static_cast<unsigned>(ticks),
+                           static_cast<unsigned>(ticks >> 32)};
+        return std::mt19937_64(seed);
+    }();
+    return rng;
+}
+
+std::vector<std::size_t> draw_without_replacement(std::size_t n, std::size_t count, std::mt19937_64& rng) {
+    std::vector<std::size_t> positions(n);
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    count = std::min(count, n);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uniform_int_distribution<std::size_t> pick(i, n - 1);
+        std::swap(positions[i], positions[pick(rng)]);
+    }
+    positions.resize(count);
+    return positions;
+}
 
 void TrialDeck::start_level(int level_index) {
     current_level_ = level_index;

@@ -4,11 +4,21 @@
 // questions are made (make_trials).
 #pragma once
 
+#include <cstddef>
+#include <random>
 #include <vector>
 
 #include "title_contract.h"
 
 namespace larnivo {
+
+// The one random generator of the process, seeded once on first use from a
+// source that differs from run to run; every title draws from it.
+std::mt19937_64& process_rng();
+
+// The first `count` positions of a uniformly random ordering of 0..n-1 (a
+// partial Fisher-Yates shuffle): every ordered choice is equally likely.
+std::vector<std::size_t> draw_without_replacement(std::size_t n, std::size_t count, std::mt19937_64& rng);
 
 class TrialDeck : public LevelSource {
 public:

@@ -100,9 +100,6 @@ LevelConfig get_level_config(int level_index);
 // The entries a level of this configuration draws from, in table order.
 std::vector<const WordEntry*> level_pool(const LevelConfig& config);
 
-// The one random generator of the process, seeded once on first use from a
-// source that differs from run to run.
-std::mt19937_64& process_rng();
 
 // A copy of `options` with every element equal to `old_answer` replaced by
 // `new_answer`.

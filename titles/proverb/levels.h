@@ -71,9 +71,6 @@ std::vector<const ProverbItem*> level_items(const std::vector<ProverbItem>& item
 // The proverb as the board shows it.
 std::string shown_prompt(const std::string& proverb);
 
-// The one random generator of the process, seeded once on first use from a
-// source that differs from run to run.
-std::mt19937_64& process_rng();
 
 // One question for `item`: the answer and OPTION_COUNT - 1 wrong answers
 // drawn from the pool the level plan names, in random order. Draws from

@@ -48,20 +48,6 @@ bool ends_in_consonant(const std::string& word) {
     return (code - 0xAC00) % 28 != 0;
 }
 
-// The first `count` positions of a uniformly random ordering of 0..n-1
-// (a partial Fisher-Yates shuffle): every ordered choice is equally likely.
-std::vector<std::size_t> draw_without_replacement(std::size_t n, std::size_t count, std::mt19937_64& rng) {
-    std::vector<std::size_t> positions(n);
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    count = std::min(count, n);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uniform_int_distribution<std::size_t> pick(i, n - 1);
-        std::swap(positions[i], positions[pick(rng)]);
-    }
-    positions.resize(count);
-    return positions;
-}
-
 }  // namespace
 
 std::vector<Item> parse_items(std::string_view text) {
@@ -133,20 +119,6 @@ std::vector<const Item*> level_pool(const std::vector<Item>& table, int level_in
 
 std::string make_prompt(const std::string& word) {
     return "'" + word + "'" + (ends_in_consonant(word) ? "과" : "와") + " 뜻이 비슷한 말은 무엇일까요?";
-}
-
-std::mt19937_64& process_rng() {
-    static std::mt19937_64 rng = [] {
-        std::random_device device;
-        const auto ticks =
-            static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-        // random_device may be deterministic on some platforms; the clock makes
-        // each run differ even then.
-        std::seed_seq seed{device(), device(), device(), device(), static_cast<unsigned>(ticks),
-                           static_cast<unsigned>(ticks >> 32)};
-        return std::mt19937_64(seed);
-    }();
-    return rng;
 }
 
 Trial build_trial(const Item& item, const LevelConfig& config, std::mt19937_64& rng) {

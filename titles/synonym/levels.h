@@ -82,9 +82,6 @@ std::vector<const Item*> level_pool(const std::vector<Item>& table, int level_in
 // 과 after a closing consonant and 와 after a vowel.
 std::string make_prompt(const std::string& word);
 
-// The one random generator of the process, seeded once on first use from a
-// source that differs from run to run.
-std::mt19937_64& process_rng();
 
 // One question for `item`: the answer and three wrong answers from the
 // column the level plan names, in random order. Should that column hold
