@@ -57,6 +57,10 @@ struct TitleList {
     int index_of(const std::string& id) const;
 };
 
+// Prints a title's start-up banner on standard output: a rule, the title's
+// name and subtitle, a rule, and the platform it runs on.
+void print_title_banner(const std::string& title, const std::string& subtitle);
+
 // The text of `key` in `table`, or nothing.
 const std::string* find_text(const TextPairs& table, const std::string& key);
 

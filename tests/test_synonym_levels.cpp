@@ -20,13 +20,8 @@
 #include "titles/synonym/game.h"
 #include "titles/synonym/language.h"
 #include "titles/synonym/page_texts.h"
-#if __has_include("titles/antonym/language.h")
 #include "titles/antonym/language.h"
 #include "titles/antonym/page_texts.h"
-#else
-#include "title/language.h"
-#include "title/page_texts.h"
-#endif
 
 using namespace larnivo::synonym;
 using larnivo::LevelInfo;
@@ -344,7 +339,6 @@ TEST(SynonymGame, EveryQuestionAndAnswerFitsTheSmallestWindow) {
     std::filesystem::remove_all(dir, ec);
 }
 
-#if __has_include("engine/title_list.h")
 #include "engine/title_list.h"
 namespace larnivo::synonym {
 larnivo::TitleDescriptor title_descriptor();
@@ -366,25 +360,3 @@ TEST(SynonymGame, TheTitleDescribesItselfForTheList) {
     ASSERT_NE(parts.levels->get_current_trial(), nullptr);
     EXPECT_EQ(parts.texts->get_title(), "비슷한말 찾기");
 }
-#else
-#include "engine/title_entry.h"
-namespace larnivo::synonym {
-larnivo::TitleProgram title_program();
-}
-
-TEST(SynonymGame, TheTitlesProgramMakesItsGame) {
-    const larnivo::TitleProgram program = title_program();
-    EXPECT_EQ(program.page_bundle, "mirdal_60");
-    EXPECT_EQ(program.fps, FPS);
-    ASSERT_TRUE(program.make_game);
-    const std::filesystem::path dir = testing_support::make_temp_dir("synonym-entry");
-    larnivo::EngineOptions options;
-    options.open_window = false;
-    options.log_dir = dir.string();
-    const std::unique_ptr<larnivo::ChoiceGame> game = program.make_game(options);
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->settings().session_name, "mirdal_60_synonym");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-#endif

@@ -3,11 +3,9 @@
 // program's banner, page bundle and frame rate.
 #include "../../engine/title_list.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "../../engine/platform.h"
 #include "constants.h"
 #include "game.h"
 #include "language.h"
@@ -15,19 +13,6 @@
 #include "page_texts.h"
 
 namespace larnivo::proverb {
-
-namespace {
-
-// Written with stdio: the program has no other use for iostreams.
-void print_banner() {
-    const std::string rule(60, '=');
-    const std::string banner = rule + '\n' + GAME_TITLE + '\n' + GAME_SUBTITLE + '\n' + rule + '\n' +
-                               "현재 플랫폼: " + get_platform() + '\n';
-    std::fputs(banner.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 TitleDescriptor title_descriptor() {
     TitleDescriptor d;
@@ -46,7 +31,7 @@ TitleDescriptor title_descriptor() {
     };
     for (const TextEntry& e : TRANSLATIONS) d.texts.emplace_back(e.key, e.text);
     for (const TextEntry& e : PAGE_TEXTS) d.page_texts.emplace_back(e.key, e.text);
-    d.print_banner = print_banner;
+    d.print_banner = [] { print_title_banner(GAME_TITLE, GAME_SUBTITLE); };
     d.page_bundle = BUNDLE_ID;
     d.fps = FPS;
     return d;
