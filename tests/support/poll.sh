@@ -6,13 +6,15 @@
 
 # poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds or SECONDS (a decimal) have passed; the status is COMMAND's last.
+# A success marks the moment for the bounce rule below (bounce_mark): what
+# the test has just seen may be a screen the program changed on a press.
 poll() {
   local limit="$1"; shift
   local deadline
   deadline=$(( $(date +%s%N) / 1000000 + $(awk -v s="$limit" 'BEGIN { printf "%.0f", s * 1000 }') ))
   while :; do
-    "$@" && return 0
-    [ "$(( $(date +%s%N) / 1000000 ))" -ge "$deadline" ] && { "$@"; return; }
+    "$@" && { bounce_mark; return 0; }
+    [ "$(( $(date +%s%N) / 1000000 ))" -ge "$deadline" ] && { "$@" && bounce_mark; return; }
     sleep 0.1
   done
 }
@@ -55,6 +57,15 @@ bounce_wait_out() {
   local left=$(( ${bounce_seen_ms:-0} + BOUNCE_MS - $(now_ms) ))
   [ "$left" -gt 0 ] && sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
   return 0
+}
+
+# press KEY...: sends the keys to the focused window once the bounce time
+# since the last thing the test saw (every successful poll marks it) has
+# passed, so that no press is taken as part of the one before. Arrow keys
+# are not presses to the game, but waiting for them costs only time.
+press() {
+  bounce_wait_out
+  xdotool key --delay 100 "$@"
 }
 
 # colour_pixels WID "R,G,B" ...: how many pixels of window WID have one of
