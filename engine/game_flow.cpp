@@ -169,6 +169,12 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
         case InputKind::PageSpeechRepeat:
             if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
             return std::nullopt;
+        case InputKind::AdminKeys:
+        case InputKind::PlayersKey:
+        case InputKind::TextInput:
+        case InputKind::TextEditing:
+        case InputKind::Backspace:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -40,6 +40,8 @@ inline const std::string GAME_COMPLETE = "game_complete";
 inline const std::string LICENSE = "license";
 inline const std::string RECORDS = "records";
 inline const std::string TITLES = "titles";  // the chooser of the title to play
+inline const std::string PLAYERS = "players";  // "누가 하시나요?": choosing who plays
+inline const std::string ADMIN = "admin";      // the care worker's screen (AdminScreen), with its code question
 }  // namespace GAME_STATES
 
 // What the player did, in the words of the flow table.
@@ -62,6 +64,11 @@ enum class InputKind {
     PageSpeechOn,      // the page's 읽어 주기 switch turned on
     PageSpeechOff,     // ... and off
     PageSpeechRepeat,  // the page's 다시 듣기 button
+    AdminKeys,     // Ctrl+Alt+M: the care worker's screen
+    PlayersKey,    // the P key: 사람 바꾸기, back to choosing who plays
+    TextInput,     // text typed and committed (SDL_TEXTINPUT, an IME's finished syllables); `text` holds it
+    TextEditing,   // an IME's composition in progress (SDL_TEXTEDITING); `text` holds it, empty when it ends
+    Backspace,     // the Backspace key
 };
 
 struct Input {
@@ -71,6 +78,7 @@ struct Input {
     int amount = 0;         // ScrollLines
     int option = -1;        // PageChoose
     std::string title{};    // PageTitle: the title's id
+    std::string text{};     // TextInput, TextEditing: UTF-8
     std::uint64_t time_ms = 0;  // when it arrived, on the game's clock
 };
 
