@@ -8,11 +8,29 @@
 // Names are typed with the system's input method: while `wants_text_input()`
 // the controller keeps SDL's text input on, and TextEditing / TextInput /
 // Backspace inputs build the name; the composition shows as it is typed.
+//
+// What the screen expects of the inputs it is handed:
+//   - KeyPress: Space or Return. While a name is typed, a KeyPress whose
+//     `key` is SDLK_SPACE is ignored (the space arrives as TextInput); any
+//     other KeyPress there confirms the name (or presses 취소 when it has
+//     the focus). Elsewhere it chooses what has the focus.
+//   - Arrow: the arrows move the focus between the targets on the screen
+//     (keyboard_nav's rule); an Arrow whose `key` is SDLK_TAB moves it to
+//     the next target in order, round to the first.
+//   - TextInput: the committed text; on the code pages only its ASCII digits
+//     count (number keys are handed in as TextInput "0".."9").
+//   - PointerPress at a screen position: the target under it is chosen.
+//   - Escape: back one step (closes from Main and from CodeAsk).
+//
+// Everything on screen is in `view()`, an AdminView with every text already
+// filled in and every target's rectangle; `draw_admin` (admin_draw.h) draws
+// it onto a UIRenderer's surface.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../shared/local_clock.h"
@@ -45,17 +63,90 @@ struct AdminContext {
     LocalClock clock = local_now;
 };
 
+enum class AdminPage {
+    CodeAsk,     // the code, before the screen opens
+    Main,        // the players and the six actions
+    NameEntry,   // a name typed (add or rename)
+    ConfirmRemove,
+    CodeSet,     // a new code, twice
+    Overview,    // "모두의 기록"
+    PlayerChart  // one player's records, chosen in the overview
+};
+
+// One thing on the screen that can be pressed or take the focus: a
+// player's line, a row of the overview, a button, a title's tab.
+struct AdminTarget {
+    enum class Kind {
+        Player,     // Main: a player's line of the list
+        Row,        // Overview: a player's row of the table
+        Button,     // an action
+        Tab,        // Overview: a title's name
+        Digit       // the code pages' keypad: a digit or 하나 지우기
+    };
+    Kind kind = Kind::Button;
+    std::string label;
+    Rect rect;
+    bool selected = false;  // the chosen player (Main), the shown title (Tab)
+
+    auto tie() const { return std::tie(kind, label, rect, selected); }
+    bool operator==(const AdminTarget& o) const { return tie() == o.tie(); }
+    bool operator!=(const AdminTarget& o) const { return !(*this == o); }
+};
+
+// A row of the overview's table, its cells as shown.
+struct AdminRowView {
+    std::string name;
+    std::string this_week;
+    std::string last_week;
+    std::string recent;
+    std::string last_played;
+    std::vector<int> trend;  // percent right, oldest first; -1: a game without answers (a gap)
+
+    auto tie() const { return std::tie(name, this_week, last_week, recent, last_played, trend); }
+    bool operator==(const AdminRowView& o) const { return tie() == o.tie(); }
+    bool operator!=(const AdminRowView& o) const { return !(*this == o); }
+};
+
+// Everything one frame of the care worker's screen shows.
+struct AdminView {
+    AdminPage page = AdminPage::Main;
+    std::string heading;
+    std::vector<std::string> lines;  // the prompt or question under the heading
+    std::string hint;                // the bottom line
+    std::string message;             // the result of the last action, or a refusal
+    bool message_is_error = false;
+    std::string empty_note;          // Main without players, Overview without rows
+    std::string page_label;          // "1 / 3쪽" when the list or table is paged, else empty
+    std::vector<AdminTarget> targets;  // in focus order
+    int focus = -1;                    // index into targets; -1: none
+    // NameEntry: the committed text, the input method's composition after
+    // it (underlined), and the box they stand in.
+    std::string text;
+    std::string composition;
+    Rect text_box;
+    // CodeAsk, CodeSet: the four boxes and how many digits are in.
+    std::vector<Rect> digit_boxes;
+    int digits = 0;
+    // Overview: the column heads, the rows shown (the targets of kind Row
+    // hold their rectangles, in this order) and the columns' left edges
+    // (the last entry: the table's right edge).
+    std::vector<std::string> columns;
+    std::vector<AdminRowView> rows;
+    std::vector<int> column_x;
+    // PlayerChart: the player's records.
+    std::optional<RecordsModel> chart;
+
+    auto tie() const {
+        return std::tie(page, heading, lines, hint, message, message_is_error, empty_note, page_label, targets, focus,
+                        text, composition, text_box, digit_boxes, digits, columns, rows, column_x, chart);
+    }
+    bool operator==(const AdminView& o) const { return tie() == o.tie(); }
+    bool operator!=(const AdminView& o) const { return !(*this == o); }
+};
+
 class AdminScreen {
 public:
-    enum class Page {
-        CodeAsk,     // the code, before the screen opens
-        Main,        // the players and the six actions
-        NameEntry,   // a name typed (add or rename)
-        ConfirmRemove,
-        CodeSet,     // a new code, twice
-        Overview,    // "모두의 기록"
-        PlayerChart  // one player's records, chosen in the overview
-    };
+    using Page = AdminPage;
 
     AdminScreen(AdminContext context, const TitleConstants& constants, const TextSource& texts);
 
@@ -70,6 +161,9 @@ public:
     bool wants_text_input() const { return open_ && page_ == Page::NameEntry; }
     // Where the name is typed, for SDL_SetTextInputRect (the IME's window).
     Rect text_input_rect() const;
+
+    // What the screen shows now.
+    AdminView view() const;
 
 private:
     AdminContext context_;
