@@ -548,6 +548,7 @@ bool AdminScreen::handle_common(const Input& input) {
 
 // Escape: one step back.
 void AdminScreen::back() {
+    say("", false);
     switch (page_) {
         case Page::Main:
         case Page::CodeAsk: open_ = false; break;
@@ -626,7 +627,7 @@ void AdminScreen::activate(const AdminTarget& target) {
         }
         case Page::ConfirmRemove:
             if (id == "remove") remove_chosen();
-            else to_main();
+            else back();
             return;
         case Page::Overview:
             if (target.kind == AdminTarget::Kind::Tab) {
@@ -695,17 +696,15 @@ void AdminScreen::handle_name(const Input& input) {
         case InputKind::KeyPress: {
             if (input.key == SDLK_SPACE) return;  // a typed space, which arrives as text
             if (focus_ == index_of("cancel")) {
+                say("", false);
                 to_main();
                 return;
             }
             confirm_name();
             return;
         }
-        case InputKind::Escape: to_main(); return;
-        case InputKind::Arrow: {
-            handle_common(input);
-            return;
-        }
+        case InputKind::Escape: back(); return;
+        case InputKind::Arrow: handle_common(input); return;
         case InputKind::PointerPress: {
             const int ok = index_of("ok");
             const int cancel = index_of("cancel");
@@ -714,7 +713,7 @@ void AdminScreen::handle_name(const Input& input) {
                 focus_ = ok;
                 confirm_name();
             } else if (all[cancel].rect.contains_point(input.x, input.y)) {
-                to_main();
+                back();
             }
             return;
         }
@@ -783,7 +782,7 @@ void AdminScreen::handle_code(const Input& input) {
             } else if (id == "close") {
                 open_ = false;
             } else if (id == "cancel") {
-                to_main();
+                back();
             } else if (id == "clear") {
                 if (context_.save_code_hash && context_.save_code_hash("")) say(text("code_cleared"), false);
                 else say(text("code_save_failed"), true);
