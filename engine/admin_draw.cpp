@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kHeadingY = 54;      // as on the records and guide pages
 constexpr int kLinesTop = 100;
-constexpr int kHintFromBottom = 30;
 constexpr int kCellPadding = 20;   // text inside a line, a row or a button
 constexpr int kColumnGap = 24;
 
@@ -116,7 +115,7 @@ void draw_targets(SDL_Surface* screen, const AdminView& view, const Fonts& f, co
             case AdminTarget::Kind::Button:
                 draw_panel(screen, t.rect, c.WHITE, c.PANEL_BORDER, 18, 3);
                 draw_label(screen, t.rect, t.label, t.rect.height >= f.medium.height() + 16 ? f.medium : f.small,
-                           f.small, c.BLACK);
+                           f.tiny(), c.BLACK);
                 break;
         }
     }
@@ -174,50 +173,60 @@ void draw_table(SDL_Surface* screen, const AdminView& view, const Fonts& f, cons
     const int left = 40;
     const int right = width - 40;
     // Columns 1-4 as wide as their widest cell or the widest word of their
-    // head; the trend a fixed number of slots; the name the rest.
-    std::vector<int> widths(6, 0);
-    for (int col = 1; col <= 4; ++col) {
-        int w = 0;
-        for (const std::string& word : wrap_text(view.columns[col], f.small, 1)) w = std::max(w, f.small.measure(word));
-        for (const AdminRowView& r : view.rows) {
-            const std::string* cells[] = {nullptr, &r.this_week, &r.last_week, &r.recent, &r.last_played};
-            w = std::max(w, f.small.measure(*cells[col]));
+    // head; the trend a fixed number of slots; the name the rest. When that
+    // leaves the name less than four characters, the table's smaller type.
+    const auto columns_in = [&](const Font& font) {
+        std::vector<int> widths(6, 0);
+        for (int col = 1; col <= 4; ++col) {
+            int w = 0;
+            for (const std::string& word : wrap_text(view.columns[col], font, 1)) w = std::max(w, font.measure(word));
+            for (const AdminRowView& r : view.rows) {
+                const std::string* cells[] = {nullptr, &r.this_week, &r.last_week, &r.recent, &r.last_played};
+                w = std::max(w, font.measure(*cells[col]));
+            }
+            // Room for a head of two lines.
+            widths[col] = std::max(w, (font.measure(view.columns[col]) + 1) / 2 + font.size());
         }
-        // Room for a head of two lines.
-        w = std::max(w, (f.small.measure(view.columns[col]) + 1) / 2 + f.small.size());
-        widths[col] = w;
+        widths[5] = std::max(font.measure(view.columns[5]), OVERVIEW_TREND_GAMES * (font.size() / 2 + 4));
+        int used = 2 * kCellPadding + 5 * kColumnGap;
+        for (int col = 1; col <= 5; ++col) used += widths[col];
+        widths[0] = right - left - used;
+        return widths;
+    };
+    std::vector<int> widths = columns_in(f.small);
+    const Font* cell = &f.small;
+    if (widths[0] < 4 * f.small.size()) {
+        cell = &f.tiny();
+        widths = columns_in(*cell);
     }
-    widths[5] = std::max(f.small.measure(view.columns[5]), OVERVIEW_TREND_GAMES * (f.small.size() / 2 + 4));
-    int used = 2 * kCellPadding + 5 * kColumnGap;
-    for (int col = 1; col <= 5; ++col) used += widths[col];
-    widths[0] = std::max(f.small.size() * 3, right - left - used);
+    widths[0] = std::max(widths[0], cell->size() * 2);
     std::vector<int> xs{left + kCellPadding};
     for (int col = 0; col < 5; ++col) xs.push_back(xs.back() + widths[col] + kColumnGap);
 
     // The heads, each wrapped to its column, two lines at most.
-    const int head_bottom = row_targets.empty() ? view.table_top + 2 * f.small.line_skip() + 8 : row_targets.front()->rect.y - 8;
+    const int head_bottom = row_targets.empty() ? view.table_top + 2 * cell->line_skip() + 8 : row_targets.front()->rect.y - 8;
     for (int col = 0; col < 6; ++col) {
-        std::vector<std::string> lines = wrap_text(view.columns[col], f.small, widths[col]);
+        std::vector<std::string> lines = wrap_text(view.columns[col], *cell, widths[col]);
         if (lines.size() > 2) lines.resize(2);
-        int y = head_bottom - static_cast<int>(lines.size()) * f.small.line_skip();
+        int y = head_bottom - static_cast<int>(lines.size()) * cell->line_skip();
         for (const std::string& line : lines) {
-            draw_text(screen, f.small, fitted(f.small, line, widths[col]), c.DARK_GRAY, Anchor::TopLeft, xs[col], y);
-            y += f.small.line_skip();
+            draw_text(screen, *cell, fitted(*cell, line, widths[col]), c.DARK_GRAY, Anchor::TopLeft, xs[col], y);
+            y += cell->line_skip();
         }
     }
 
     for (std::size_t i = 0; i < row_targets.size() && i < view.rows.size(); ++i) {
         const Rect& rect = row_targets[i]->rect;
         const AdminRowView& r = view.rows[i];
-        draw_panel(screen, rect, i % 2 == 0 ? c.WHITE : c.SOFT_BLUE, c.PANEL_BORDER, 12, 2);
+        draw_panel(screen, rect, c.WHITE, c.PANEL_BORDER, 12, 2);
         const int cy = rect.centery();
         // A name too long for its column in a smaller type, then cut.
-        const Font& name_font = f.small.measure(r.name) <= widths[0] ? f.small : f.tiny();
+        const Font& name_font = cell->measure(r.name) <= widths[0] ? *cell : f.tiny();
         draw_text(screen, name_font, fitted(name_font, r.name, widths[0]), c.BLACK, Anchor::MidLeft, xs[0], cy);
         const std::string* cells[] = {&r.this_week, &r.last_week, &r.recent, &r.last_played};
         for (int col = 1; col <= 4; ++col)
-            draw_text(screen, f.small, fitted(f.small, *cells[col - 1], widths[col]), c.BLACK, Anchor::MidLeft,
-                      xs[col], cy);
+            draw_text(screen, *cell, fitted(*cell, *cells[col - 1], widths[col]), c.BLACK, Anchor::MidLeft, xs[col],
+                      cy);
         const Rect trend{xs[5], rect.y + 8, widths[5], rect.height - 16};
         draw_trend(screen, trend, r.trend, c);
     }
@@ -270,35 +279,26 @@ void draw_admin(UIRenderer& ui, const AdminView& view) {
         if (!view.empty_note.empty())
             draw_wrapped_text(screen, view.empty_note, f.medium, c.BLACK,
                               Rect{view.list_area.x, view.list_area.y, view.list_area.width, view.list_area.height / 2});
-        if (!view.page_label.empty()) {
-            const int row = view.list_area.bottom() - f.medium.line_skip() / 2 - 10;
-            draw_text(screen, f.small, view.page_label, c.BLACK, Anchor::Center, view.list_area.centerx(), row);
-        }
     }
+    if (!view.page_label.empty())
+        draw_text(screen, f.small, view.page_label, c.BLACK, Anchor::Center, view.page_label_box.centerx(),
+                  view.page_label_box.centery());
     if (view.page == AdminPage::NameEntry) draw_name_box(screen, view, f, c);
     if (view.page == AdminPage::CodeAsk || view.page == AdminPage::CodeSet) draw_code_boxes(screen, view, c);
     if (view.page == AdminPage::Overview) {
         if (view.empty_note.empty()) draw_table(screen, view, f, c, W);
         else
             draw_wrapped_text(screen, view.empty_note, f.medium, c.BLACK, Rect{60, view.table_top, W - 120, H / 3});
-        if (!view.page_label.empty()) {
-            for (const AdminTarget& t : view.targets) {
-                if (t.id != "export") continue;
-                // Between the pager's buttons and 모두 내보내기.
-                const int pager_right = 40 + 2 * std::min(200, (W - 80 - 48) / 5) + 16;
-                draw_text(screen, f.small, view.page_label, c.BLACK, Anchor::Center, (pager_right + t.rect.x) / 2,
-                          t.rect.centery());
-            }
-        }
     }
 
     draw_targets(screen, view, f, c);
     if (view.focus >= 0 && view.focus < static_cast<int>(view.targets.size()))
         draw_rect_focus(screen, view.targets[view.focus].rect, c.ACCENT);
     draw_message(screen, view, f, c);
-    if (!view.hint.empty())
+    // The hint on the bottom line, where the message stands when there is one.
+    if (!view.hint.empty() && view.message.empty())
         draw_text(screen, f.small, fitted(f.small, view.hint, W - 80), c.DARK_GRAY, Anchor::Center, W / 2,
-                  H - kHintFromBottom);
+                  view.message_box.bottom() - f.small.line_skip() / 2);
 }
 
 }  // namespace larnivo

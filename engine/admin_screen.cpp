@@ -21,7 +21,7 @@ constexpr int kHeadingY = 54;     // the heading's centre, as the records and gu
 constexpr int kLinesTop = 100;    // the prompt's lines under the heading
 constexpr int kSide = 40;         // left and right margins
 constexpr int kGap = 16;          // between targets
-constexpr int kHintFromBottom = 30;
+constexpr int kBottomMargin = 16;  // below the hint's (or the message's) last line
 constexpr int kCodeLength = 4;
 
 // Targets' ids: actions by name, players and rows by position.
@@ -109,8 +109,7 @@ const std::vector<Player>& AdminScreen::players() const {
 // --- layout -----------------------------------------------------------------
 
 int AdminScreen::message_top() const {
-    return constants_.screen_height - kHintFromBottom - line_height(constants_.font_size_small) / 2 - 8 -
-           2 * line_height(constants_.font_size_small);
+    return constants_.screen_height - kBottomMargin - 2 * line_height(constants_.font_size_small);
 }
 
 int AdminScreen::content_bottom() const { return message_top() - kGap; }
@@ -254,6 +253,20 @@ int AdminScreen::bottom_buttons_top() const { return content_bottom() - bottom_b
 
 int AdminScreen::bottom_button_height() const { return line_height(constants_.font_size_small) + 24; }
 
+// The bottom row of the overview: 이전, the page, 다음, then 모두 내보내기 and
+// 돌아가기 at the right, shared out of the width in these proportions.
+int AdminScreen::overview_wide_button_width() const {
+    const int room = constants_.screen_width - 2 * kSide - 4 * kGap;
+    return std::min(340, room * 6 / 20);
+}
+
+Rect AdminScreen::overview_page_label_box() const {
+    const int room = constants_.screen_width - 2 * kSide - 4 * kGap;
+    const int small_width = std::min(180, room * 5 / 20 / 2 + room / 40);
+    const int label_width = room - 2 * overview_wide_button_width() - 2 * small_width - kGap;
+    return Rect{kSide + small_width + kGap, bottom_buttons_top(), std::min(label_width, 200), bottom_button_height()};
+}
+
 int AdminScreen::table_rows_per_page() const {
     const int space = bottom_buttons_top() - kGap - table_rows_top();
     return std::max(1, (space + 4) / (table_row_height() + 4));
@@ -345,12 +358,13 @@ std::vector<AdminTarget> AdminScreen::targets() const {
             const int top = bottom_buttons_top();
             const int h = bottom_button_height();
             const int W = constants_.screen_width;
-            const int small_width = std::min(200, (W - 2 * kSide - 3 * kGap) / 5);
-            const int wide_width = std::min(340, (W - 2 * kSide - 3 * kGap - 2 * small_width) / 2);
+            const Rect label = overview_page_label_box();
+            const int small_width = label.x - kGap - kSide;
+            const int wide_width = overview_wide_button_width();
             if (table_pages() > 1) {
                 if (table_page_ > 0) add(Kind::Button, "prev", text("players_prev"), Rect{kSide, top, small_width, h});
                 if (table_page_ + 1 < table_pages())
-                    add(Kind::Button, "next", text("players_next"), Rect{kSide + small_width + kGap, top, small_width, h});
+                    add(Kind::Button, "next", text("players_next"), Rect{label.right() + kGap, top, small_width, h});
             }
             add(Kind::Button, "export", text("overview_export"),
                 Rect{W - kSide - 2 * wide_width - kGap, top, wide_width, h});
@@ -420,9 +434,12 @@ AdminView AdminScreen::view() const {
             v.hint = text("admin_hint");
             v.list_area = list_area();
             if (players().empty()) v.empty_note = text("admin_none");
-            if (list_pages() > 1)
+            if (list_pages() > 1) {
                 v.page_label = text("players_page", {{"page", std::to_string(list_page_ + 1)},
                                                      {"pages", std::to_string(list_pages())}});
+                const auto [prev, next] = pager(list_area(), row_height());
+                v.page_label_box = Rect{prev.right(), prev.y, next.x - prev.right(), prev.height};
+            }
             break;
         case Page::NameEntry: {
             const Player* player = renaming_id_.empty() || !context_.roster ? nullptr : context_.roster->find(renaming_id_);
@@ -474,9 +491,11 @@ AdminView AdminScreen::view() const {
                 r.trend = row.trend;
                 v.rows.push_back(std::move(r));
             }
-            if (table_pages() > 1)
+            if (table_pages() > 1) {
                 v.page_label = text("players_page", {{"page", std::to_string(table_page_ + 1)},
                                                      {"pages", std::to_string(table_pages())}});
+                v.page_label_box = overview_page_label_box();
+            }
             break;
         }
         case Page::PlayerChart:

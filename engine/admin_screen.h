@@ -120,10 +120,12 @@ struct AdminView {
     std::string hint;                // the bottom line
     std::string message;             // the result of the last action, or a refusal
     bool message_is_error = false;
-    Rect message_box;                // where the message stands (two lines of the small type)
+    Rect message_box;                // where the message stands (two lines of the small type at the
+                                     // bottom, in the hint's place: the hint shows when there is none)
     Rect list_area;                  // Main: the players' list, its pager at the bottom
     std::string empty_note;          // Main without players, Overview without rows
     std::string page_label;          // "1 / 3쪽" when the list or table is paged, else empty
+    Rect page_label_box;             // where it stands, between 이전 and 다음
     std::vector<AdminTarget> targets;  // in focus order
     int focus = -1;                    // index into targets; -1: none
     // NameEntry: the committed text, the input method's composition after
@@ -144,7 +146,7 @@ struct AdminView {
     std::optional<RecordsModel> chart;
 
     auto tie() const {
-        return std::tie(page, heading, lines, hint, message, message_is_error, empty_note, page_label, targets, focus,
+        return std::tie(page, heading, lines, hint, message, message_is_error, empty_note, page_label, page_label_box, targets, focus,
                         message_box, list_area,
                         text, composition, text_box, digit_boxes, digits, columns, rows, table_top, chart);
     }
@@ -220,6 +222,8 @@ private:
     int bottom_buttons_top() const;
     int bottom_button_height() const;
     int table_rows_per_page() const;
+    int overview_wide_button_width() const;
+    Rect overview_page_label_box() const;
     int table_pages() const;
 
     AdminContext context_;
