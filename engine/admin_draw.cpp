@@ -16,8 +16,6 @@ namespace larnivo {
 
 namespace {
 
-constexpr int kHeadingY = 54;      // as on the records and guide pages
-constexpr int kLinesTop = 100;
 constexpr int kCellPadding = 20;   // text inside a line, a row or a button
 constexpr int kColumnGap = 24;
 
@@ -166,12 +164,50 @@ void draw_trend(SDL_Surface* screen, const Rect& area, const std::vector<int>& t
     }
 }
 
+// The table on a narrow screen: three columns, each row on two lines (the
+// name and the two weeks, then the share, the day and the trend), the heads
+// likewise.
+void draw_two_line_table(SDL_Surface* screen, const AdminView& view, const std::vector<const AdminTarget*>& rows,
+                         const Fonts& f, const Palette& c, int left, int right) {
+    const int column = (right - left - 2 * kCellPadding - 2 * kColumnGap) / 3;
+    const auto x_of = [&](int col) { return left + kCellPadding + col * (column + kColumnGap); };
+    // The smaller type when a cell or a head would not fit its column.
+    const Font* cell = &f.small;
+    for (const std::string& head : view.columns)
+        if (f.small.measure(head) > column) cell = &f.tiny();
+    for (const AdminRowView& r : view.rows)
+        for (const std::string* t : {&r.name, &r.this_week, &r.last_week, &r.recent, &r.last_played})
+            if (f.small.measure(*t) > column) cell = &f.tiny();
+    const int ls = cell->line_skip();
+    const int head_bottom = rows.empty() ? view.table_top + 2 * ls + 8 : rows.front()->rect.y - 8;
+    for (int k = 0; k < 6; ++k)
+        draw_text(screen, *cell, fitted(*cell, view.columns[k], column), c.DARK_GRAY, Anchor::TopLeft, x_of(k % 3),
+                  head_bottom - (2 - k / 3) * ls);
+    for (std::size_t i = 0; i < rows.size() && i < view.rows.size(); ++i) {
+        const Rect& rect = rows[i]->rect;
+        const AdminRowView& r = view.rows[i];
+        draw_panel(screen, rect, c.WHITE, c.PANEL_BORDER, 12, 2);
+        const int first = rect.y + rect.height / 4;
+        const int second = rect.y + rect.height * 3 / 4;
+        const std::string* cells[] = {&r.name, &r.this_week, &r.last_week, &r.recent, &r.last_played};
+        for (int k = 0; k < 5; ++k)
+            draw_text(screen, *cell, fitted(*cell, *cells[k], column), c.BLACK, Anchor::MidLeft, x_of(k % 3),
+                      k < 3 ? first : second);
+        const int bar_height = rect.height / 2 - 12;
+        draw_trend(screen, Rect{x_of(2), second - bar_height / 2, column, bar_height}, r.trend, c);
+    }
+}
+
 void draw_table(SDL_Surface* screen, const AdminView& view, const Fonts& f, const Palette& c, int width) {
     std::vector<const AdminTarget*> row_targets;
     for (const AdminTarget& t : view.targets)
         if (t.kind == AdminTarget::Kind::Row) row_targets.push_back(&t);
     const int left = 40;
     const int right = width - 40;
+    if (view.table_two_lines) {
+        draw_two_line_table(screen, view, row_targets, f, c, left, right);
+        return;
+    }
     // Columns 1-4 as wide as their widest cell or the widest word of their
     // head; the trend a fixed number of slots; the name the rest. When that
     // leaves the name less than four characters, the table's smaller type.
@@ -266,8 +302,8 @@ void draw_admin(UIRenderer& ui, const AdminView& view) {
 
     const Fonts f{*ui.font_large, *ui.font_medium, *ui.font_small, ui.constants.font_size_small, nullptr};
     fill_screen(screen, c.BACKGROUND);
-    draw_text(screen, f.large, fitted(f.large, view.heading, W - 80), c.BLACK, Anchor::Center, W / 2, kHeadingY);
-    int y = kLinesTop;
+    draw_text(screen, f.large, fitted(f.large, view.heading, W - 80), c.BLACK, Anchor::Center, W / 2, view.heading_y);
+    int y = view.lines_top;
     for (const std::string& line : view.lines) {
         for (const std::string& part : wrap_text(line, f.medium, W - 120)) {
             draw_text(screen, f.medium, part, c.BLACK, Anchor::MidTop, W / 2, y);

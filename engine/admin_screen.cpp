@@ -18,7 +18,6 @@ namespace {
 
 // Pixels.
 constexpr int kHeadingY = 54;     // the heading's centre, as the records and guide pages
-constexpr int kLinesTop = 100;    // the prompt's lines under the heading
 constexpr int kSide = 40;         // left and right margins
 constexpr int kGap = 16;          // between targets
 constexpr int kBottomMargin = 16;  // below the hint's (or the message's) last line
@@ -108,6 +107,12 @@ const std::vector<Player>& AdminScreen::players() const {
 
 // --- layout -----------------------------------------------------------------
 
+// The heading's centre: as on the records page, lower only where the type
+// is so large that its line would not fit above it; the rest starts below.
+int AdminScreen::heading_y() const { return std::max(kHeadingY, constants_.font_size_large * 3 / 4); }
+
+int AdminScreen::content_top() const { return heading_y() + constants_.font_size_large * 3 / 4 + 4; }
+
 int AdminScreen::message_top() const {
     return constants_.screen_height - kBottomMargin - 2 * line_height(constants_.font_size_small);
 }
@@ -119,7 +124,7 @@ Rect AdminScreen::message_box() const {
 }
 
 int AdminScreen::lines_bottom(int lines) const {
-    return kLinesTop + lines * line_height(constants_.font_size_medium);
+    return content_top() + lines * line_height(constants_.font_size_medium);
 }
 
 int AdminScreen::row_height() const { return line_height(constants_.font_size_medium) + 6; }
@@ -128,7 +133,7 @@ int AdminScreen::row_height() const { return line_height(constants_.font_size_me
 // right; on a screen taller than wide the list above and the buttons below.
 Rect AdminScreen::list_area() const {
     const int W = constants_.screen_width;
-    const int top = kLinesTop;
+    const int top = content_top();
     const int bottom = content_bottom();
     if (W >= constants_.screen_height) return Rect{kSide, top, (W - 2 * kSide - 2 * kGap) / 2, bottom - top};
     return Rect{kSide, top, W - 2 * kSide, (bottom - top) * 11 / 20};
@@ -234,8 +239,9 @@ std::vector<Rect> AdminScreen::keypad() const {
 // buttons at the bottom (이전, 다음 on the left, 모두 내보내기 and 돌아가기 on
 // the right).
 Rect AdminScreen::tabs_area() const {
-    if (context_.title_names.size() < 2) return Rect{kSide, 92, constants_.screen_width - 2 * kSide, 0};
-    return Rect{kSide, 92, constants_.screen_width - 2 * kSide, line_height(constants_.font_size_small) + 12};
+    const int top = content_top() - 8;
+    if (context_.title_names.size() < 2) return Rect{kSide, top, constants_.screen_width - 2 * kSide, 0};
+    return Rect{kSide, top, constants_.screen_width - 2 * kSide, line_height(constants_.font_size_small) + 12};
 }
 
 int AdminScreen::table_head_top() const {
@@ -247,9 +253,18 @@ int AdminScreen::table_rows_top() const {
     return table_head_top() + 2 * line_height(constants_.font_size_small) * 4 / 5 + 8;
 }
 
-int AdminScreen::table_row_height() const { return line_height(constants_.font_size_small) + 8; }
+// On a screen taller than wide the table's row takes two lines (the name and
+// the weeks, then the share, the day and the trend), and the pager its own
+// row above 모두 내보내기 and 돌아가기.
+bool AdminScreen::two_line_table() const { return constants_.screen_width < constants_.screen_height; }
 
-int AdminScreen::bottom_buttons_top() const { return content_bottom() - bottom_button_height(); }
+int AdminScreen::table_row_height() const {
+    return (two_line_table() ? 2 : 1) * line_height(constants_.font_size_small) + 8;
+}
+
+int AdminScreen::bottom_buttons_top() const {
+    return content_bottom() - bottom_button_height() - (two_line_table() ? bottom_button_height() + kGap : 0);
+}
 
 int AdminScreen::bottom_button_height() const { return line_height(constants_.font_size_small) + 24; }
 
@@ -261,6 +276,10 @@ int AdminScreen::overview_wide_button_width() const {
 }
 
 Rect AdminScreen::overview_page_label_box() const {
+    if (two_line_table()) {
+        const int width = constants_.screen_width - 2 * kSide - 2 * (std::min(220, constants_.screen_width / 4) + kGap);
+        return Rect{(constants_.screen_width - width) / 2, bottom_buttons_top(), width, bottom_button_height()};
+    }
     const int room = constants_.screen_width - 2 * kSide - 4 * kGap;
     const int small_width = std::min(180, room * 5 / 20 / 2 + room / 40);
     const int label_width = room - 2 * overview_wide_button_width() - 2 * small_width - kGap;
@@ -355,16 +374,20 @@ std::vector<AdminTarget> AdminScreen::targets() const {
                                constants_.screen_width - 2 * kSide, table_row_height()};
                 add(Kind::Row, "row:" + std::to_string(i), overview_[i].name, row);
             }
-            const int top = bottom_buttons_top();
+            int top = bottom_buttons_top();
             const int h = bottom_button_height();
             const int W = constants_.screen_width;
             const Rect label = overview_page_label_box();
             const int small_width = label.x - kGap - kSide;
-            const int wide_width = overview_wide_button_width();
+            int wide_width = overview_wide_button_width();
             if (table_pages() > 1) {
                 if (table_page_ > 0) add(Kind::Button, "prev", text("players_prev"), Rect{kSide, top, small_width, h});
                 if (table_page_ + 1 < table_pages())
                     add(Kind::Button, "next", text("players_next"), Rect{label.right() + kGap, top, small_width, h});
+            }
+            if (two_line_table()) {
+                top += h + kGap;
+                wide_width = (W - 2 * kSide - kGap) / 2;
             }
             add(Kind::Button, "export", text("overview_export"),
                 Rect{W - kSide - 2 * wide_width - kGap, top, wide_width, h});
@@ -423,6 +446,8 @@ std::string AdminScreen::week_text(const WeekSummary& week) const {
 AdminView AdminScreen::view() const {
     AdminView v;
     v.page = page_;
+    v.heading_y = heading_y();
+    v.lines_top = content_top();
     v.targets = targets();
     v.focus = focus_ >= 0 && focus_ < static_cast<int>(v.targets.size()) ? focus_ : -1;
     v.message = message_;
@@ -477,6 +502,7 @@ AdminView AdminScreen::view() const {
             v.columns = {text("overview_name"),   text("overview_this_week"),   text("overview_last_week"),
                          text("overview_recent"), text("overview_last_played"), text("overview_trend")};
             v.table_top = table_head_top();
+            v.table_two_lines = two_line_table();
             if (overview_.empty()) v.empty_note = text("overview_empty");
             for (const AdminTarget& t : v.targets) {
                 if (t.kind != AdminTarget::Kind::Row) continue;

@@ -116,7 +116,9 @@ struct AdminRowView {
 struct AdminView {
     AdminPage page = AdminPage::Main;
     std::string heading;
+    int heading_y = 0;               // the heading's centre
     std::vector<std::string> lines;  // the prompt or question under the heading
+    int lines_top = 0;               // where they start
     std::string hint;                // the bottom line
     std::string message;             // the result of the last action, or a refusal
     bool message_is_error = false;
@@ -142,13 +144,14 @@ struct AdminView {
     std::vector<std::string> columns;
     std::vector<AdminRowView> rows;
     int table_top = 0;
+    bool table_two_lines = false;  // each row on two lines: name and weeks, then share, day and trend
     // PlayerChart: the player's records.
     std::optional<RecordsModel> chart;
 
     auto tie() const {
-        return std::tie(page, heading, lines, hint, message, message_is_error, empty_note, page_label, page_label_box, targets, focus,
-                        message_box, list_area,
-                        text, composition, text_box, digit_boxes, digits, columns, rows, table_top, chart);
+        return std::tie(page, heading, heading_y, lines, lines_top, hint, message, message_is_error, message_box,
+                        list_area, empty_note, page_label, page_label_box, targets, focus, text, composition, text_box,
+                        digit_boxes, digits, columns, rows, table_top, table_two_lines, chart);
     }
     bool operator==(const AdminView& o) const { return tie() == o.tie(); }
     bool operator!=(const AdminView& o) const { return !(*this == o); }
@@ -200,6 +203,8 @@ private:
     std::vector<AdminTarget> targets() const;
     int default_focus() const;
     int index_of(const std::string& id) const;
+    int heading_y() const;
+    int content_top() const;
     int message_top() const;
     int content_bottom() const;
     Rect message_box() const;
@@ -219,6 +224,7 @@ private:
     int table_head_top() const;
     int table_rows_top() const;
     int table_row_height() const;
+    bool two_line_table() const;
     int bottom_buttons_top() const;
     int bottom_button_height() const;
     int table_rows_per_page() const;
