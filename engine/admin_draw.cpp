@@ -80,6 +80,20 @@ void draw_label(SDL_Surface* screen, const Rect& rect, const std::string& label,
     draw_text(screen, font, fitted(font, label, room), color, Anchor::Center, rect.centerx(), rect.centery());
 }
 
+// A line too wide for `width` broken after its sentences first ("... 지워집니다.
+// 지우면 ..."), so that a sentence is not split where a whole one fits.
+std::vector<std::string> sentences_to_fit(const std::string& line, const Font& font, int width) {
+    if (font.measure(line) <= width) return {line};
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t dot = line.find(". "); dot != std::string::npos; dot = line.find(". ", start)) {
+        out.push_back(line.substr(start, dot + 1 - start));
+        start = dot + 2;
+    }
+    out.push_back(line.substr(start));
+    return out;
+}
+
 void draw_targets(SDL_Surface* screen, const AdminView& view, const Fonts& f, const Palette& c) {
     for (const AdminTarget& t : view.targets) {
         switch (t.kind) {
@@ -305,9 +319,11 @@ void draw_admin(UIRenderer& ui, const AdminView& view) {
     draw_text(screen, f.large, fitted(f.large, view.heading, W - 80), c.BLACK, Anchor::Center, W / 2, view.heading_y);
     int y = view.lines_top;
     for (const std::string& line : view.lines) {
-        for (const std::string& part : wrap_text(line, f.medium, W - 120)) {
-            draw_text(screen, f.medium, part, c.BLACK, Anchor::MidTop, W / 2, y);
-            y += f.medium.line_skip();
+        for (const std::string& sentence : sentences_to_fit(line, f.medium, W - 120)) {
+            for (const std::string& part : wrap_text(sentence, f.medium, W - 120)) {
+                draw_text(screen, f.medium, part, c.BLACK, Anchor::MidTop, W / 2, y);
+                y += f.medium.line_skip();
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/title_list.h"
 #include "engine/scripted_play.h"
 #include "shared/code_hash.h"
+#include "shared/session_row.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
 #include "titles/antonym/language.h"
@@ -227,6 +229,24 @@ int save_admin_shots(const std::filesystem::path& dir, ScreenSize size, const st
              input(a, InputKind::KeyPress, {}, SDLK_RETURN);
          }},
         {"admin-confirm-remove", [&](AdminScreen& a) {
+             // Twelve games of the chosen player in her own file.
+             const Player& p = roster.players()[2];
+             std::filesystem::create_directories(roster.folder_of(p.id));
+             std::string body = session_header();
+             for (int g = 0; g < 12; ++g) {
+                 SessionRow row;
+                 row.game = "mirdal_59_antonym";
+                 row.status = "completed";
+                 row.started_at = "2026-12-0" + std::to_string(1 + g % 9) + "T10:00:00";
+                 row.ended_at = "2026-12-0" + std::to_string(1 + g % 9) + "T10:10:00";
+                 row.duration_seconds = 600;
+                 row.language = "ko";
+                 row.correct_actions = 100;
+                 row.wrong_actions = 20;
+                 row.score = 100;
+                 body += session_record(row);
+             }
+             std::ofstream(roster.folder_of(p.id) / session_file_name("mirdal_59_antonym"), std::ios::binary) << body;
              press(a, first);
              press(a, "remove");
          }},
