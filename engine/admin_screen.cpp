@@ -85,7 +85,20 @@ void AdminScreen::open() {
     selected_id_.clear();
     list_page_ = 0;
     digits_.clear();
+    // A list read only in part says so once the screen is open, as the
+    // picker does: the players shown are those that could be read.
+    if (context_.roster && (context_.roster->damaged_lines() > 0 || context_.roster->unreadable()))
+        pending_note_ = text("players_damaged");
+    else
+        pending_note_.clear();
     go(has_code() ? Page::CodeAsk : Page::Main);
+    show_pending_note();
+}
+
+void AdminScreen::show_pending_note() {
+    if (page_ != Page::Main || pending_note_.empty()) return;
+    say(pending_note_, true);
+    pending_note_.clear();
 }
 
 void AdminScreen::go(Page page) {
@@ -852,6 +865,7 @@ void AdminScreen::add_digit(char digit) {
         if (stored && code_matches(code, *stored)) {
             say("", false);
             to_main();
+            show_pending_note();
         } else {
             say(text("code_wrong"), true);
         }

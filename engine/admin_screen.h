@@ -184,6 +184,7 @@ private:
     const std::vector<Player>& players() const;
     void go(Page page);
     void say(const std::string& message, bool error);
+    void show_pending_note();
     void to_main();
     void back();
     bool handle_common(const Input& input);
@@ -240,6 +241,7 @@ private:
     int focus_ = -1;
     std::string message_;
     bool message_is_error_ = false;
+    std::string pending_note_;  // players_damaged, shown when the list is first in sight
     // Main: the chosen player and the page of the list.
     std::string selected_id_;
     int list_page_ = 0;

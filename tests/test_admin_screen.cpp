@@ -186,6 +186,27 @@ TEST_F(AdminScreenTest, WithoutACodeItOpensOnThePlayersAndSaysThereAreNone) {
     EXPECT_FALSE(screen->is_open());
 }
 
+TEST_F(AdminScreenTest, AListReadInPartSaysSoWhenTheListIsInSight) {
+    write_whole_file(root / PLAYERS_FILE,
+                     "id,name,created_at\r\nabcd1234,김영희,2026-12-01T10:00:00\r\nbroken line\r\n");
+    for (bool with_code : {false, true}) {
+        SCOPED_TRACE(with_code);
+        roster = std::make_unique<PlayerRoster>(root, fixed_now);
+        ASSERT_EQ(roster->damaged_lines(), 1);
+        stored_code = with_code ? hash_code("2580") : std::nullopt;
+        make_screen();
+        screen->open();
+        if (with_code) {
+            EXPECT_EQ(screen->view().message, "") << "not before the code";
+            type("2580");
+        }
+        ASSERT_EQ(screen->page(), AdminPage::Main);
+        EXPECT_EQ(screen->view().message, text("players_damaged"));
+        EXPECT_TRUE(screen->view().message_is_error);
+        ASSERT_EQ(screen->view().targets.front().label, "김영희");
+    }
+}
+
 TEST_F(AdminScreenTest, TwoNamesAddedOneTypedThroughTheInputMethodsComposition) {
     screen->open();
     ASSERT_TRUE(press("add"));
