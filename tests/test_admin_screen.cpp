@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/admin_draw.h"
+#include "engine/records_screen.h"
 #include "engine/title_entry.h"
 #include "engine/title_list.h"
 #include "shared/code_hash.h"
@@ -768,3 +769,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AdminDrawTest, ::testing::Values(Size{1440, 900}
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+TEST_P(AdminDrawTest, OnePlayersChartIsTheRecordsScreenUnderTheirName) {
+    screen->open();
+    add("김영희");
+    const LocalMicros monday = local_micros(2026, 12, 14, 10);
+    antonym_rows = {{id_of("김영희"), "김영희",
+                     {game(monday, 8, 2), game(monday - 3 * kMicrosPerDay, 3, 7), game(monday + kMicrosPerDay, 5, 5)}}};
+    ASSERT_TRUE(press("overview"));
+    ASSERT_TRUE(press("row:0"));
+    ASSERT_EQ(screen->page(), AdminPage::PlayerChart);
+    draw();
+    const AdminView v = screen->view();
+    ASSERT_TRUE(v.chart);
+
+    // The records screen drawn straight from the same model: below the
+    // heading and above the way-back hint, every pixel the same.
+    SurfacePtr records = make_surface(GetParam().width, GetParam().height, SDL_PIXELFORMAT_RGB888);
+    const RecordsScreen direct(*texts, constants);
+    direct.draw(records.get(), *v.chart);
+    const int H = GetParam().height;
+    const int band_top = 96;
+    const int band_bottom = H - 26 - ui->font_small->height();
+    int differing = 0;
+    for (int y = band_top; y < band_bottom; ++y)
+        for (int x = 0; x < GetParam().width; ++x) differing += pixel(surface.get(), x, y) != pixel(records.get(), x, y);
+    EXPECT_EQ(differing, 0);
+    // The chart itself is there: its bars in the records screen's colour.
+    const RecordsScreen::Layout l = direct.layout(GetParam().width, H, v.chart->bars.size());
+    ASSERT_EQ(l.tracks.size(), 3u);
+    EXPECT_EQ(pixel(surface.get(), l.tracks[1].centerx(), l.tracks[1].bottom() - 2), direct.bar_colour());
+    // The heading is the player's, not the records screen's own.
+    int heading_differs = 0;
+    for (int y = 20; y < 90; ++y)
+        for (int x = 0; x < GetParam().width; ++x) heading_differs += pixel(surface.get(), x, y) != pixel(records.get(), x, y);
+    EXPECT_GT(heading_differs, 200);
+    const Rect heading = Rect::centered(GetParam().width / 2, 54, ui->font_large->measure("김영희 님의 기록"),
+                                        ui->font_large->height());
+    EXPECT_GT(ink_in(surface.get(), heading, constants.colors.BACKGROUND), 200);
+
+    // Any press goes back to the table.
+    Input tap{InputKind::PointerPress};
+    tap.x = 10;
+    tap.y = 10;
+    screen->handle(tap);
+    EXPECT_EQ(screen->page(), AdminPage::Overview);
+}
