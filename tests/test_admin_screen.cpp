@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "shared/code_hash.h"
 #include "shared/session_row.h"
 #include "shared/texts.h"
+#include "shared/utf8.h"
 #include "support/pixel_support.h"
 #include "support/temp_dir.h"
 #include "titles/antonym/constants.h"
@@ -635,6 +637,59 @@ TEST_F(AdminScreenTest, ThirtyPlayersArePagedInTheListAndTheTable) {
         }
     }
     EXPECT_EQ(table, names());
+}
+
+TEST_F(AdminScreenTest, AnyRunOfInputsKeepsTheScreenWhole) {
+    // Random inputs of every kind the flow hands over, on every page, with a
+    // fixed seed: the focus stays on a target, a name never passes twelve
+    // characters, the code's boxes never hold more than four digits, and
+    // the list on disk always reads back as the roster holds it.
+    antonym_rows = {{"", "손님", {game(fixed_now() - kMicrosPerDay, 5, 5)}}};
+    std::mt19937 rng(20261216);
+    const std::vector<std::string> typed{"가", "나다", "ㄱ", "1", "9", "0", " ", "a", "손님", "\t", "\xF0\x9F\x98\x80", "1234"};
+    const SDL_Keycode arrows[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB};
+    for (int round = 0; round < 40; ++round) {
+        screen->open();
+        for (int step = 0; step < 150 && screen->is_open(); ++step) {
+            Input in;
+            switch (rng() % 9) {
+                case 0: in.kind = InputKind::KeyPress; in.key = rng() % 2 ? SDLK_RETURN : SDLK_SPACE; break;
+                case 1: case 2: {
+                    // A press on a target, most of the time; else anywhere.
+                    const AdminView v = screen->view();
+                    in.kind = InputKind::PointerPress;
+                    if (!v.targets.empty() && rng() % 4 != 0) {
+                        const Rect& r = v.targets[rng() % v.targets.size()].rect;
+                        in.x = r.centerx();
+                        in.y = r.centery();
+                    } else {
+                        in.x = static_cast<int>(rng() % 1440);
+                        in.y = static_cast<int>(rng() % 900);
+                    }
+                    break;
+                }
+                case 3: in.kind = InputKind::Arrow; in.key = arrows[rng() % 5]; break;
+                case 4: in.kind = InputKind::TextInput; in.text = typed[rng() % typed.size()]; break;
+                case 5: in.kind = InputKind::TextEditing; in.text = rng() % 3 ? typed[rng() % typed.size()] : ""; break;
+                case 6: in.kind = InputKind::Backspace; break;
+                case 7: in.kind = rng() % 8 ? InputKind::TextInput : InputKind::Escape; in.text = "7"; break;
+                default: in.kind = InputKind::KeyPress; in.key = SDLK_RETURN; break;
+            }
+            screen->handle(in);
+            const AdminView v = screen->view();
+            if (!v.targets.empty() && v.page != AdminPage::PlayerChart) {
+                ASSERT_GE(v.focus, 0) << step;
+                ASSERT_LT(v.focus, static_cast<int>(v.targets.size()));
+            }
+            int characters = 0;
+            for (std::size_t i = 0; i < v.text.size(); i += decode_utf8(v.text, i).length) ++characters;
+            ASSERT_LE(characters, PLAYER_NAME_MAX);
+            ASSERT_LE(v.digits, 4);
+        }
+        const PlayerRoster again(root, fixed_now);
+        ASSERT_EQ(again.players(), roster->players()) << round;
+        for (const Player& p : roster->players()) ASSERT_LE(p.name.size(), 4u * PLAYER_NAME_MAX);
+    }
 }
 
 // --- drawn on real surfaces -----------------------------------------------------------
