@@ -120,10 +120,16 @@ void draw_targets(SDL_Surface* screen, const AdminView& view, const Fonts& f, co
                 if (t.selected)
                     fill_rect(screen, Rect{t.rect.x + 16, t.rect.bottom() - 10, t.rect.width - 32, 4}, c.HEADER);
                 break;
-            case AdminTarget::Kind::Digit:
+            case AdminTarget::Kind::Digit: {
                 draw_panel(screen, t.rect, c.WHITE, c.PANEL_BORDER, 18, 3);
-                draw_label(screen, t.rect, t.label, t.label.size() == 1 ? f.large : f.medium, f.small, c.BLACK);
+                // A digit as large as its key's height allows.
+                const Font& digit = t.rect.height >= f.large.size() + 16    ? f.large
+                                    : t.rect.height >= f.medium.size() + 12 ? f.medium
+                                                                             : f.small;
+                const Font& word = t.rect.height >= f.medium.size() + 12 ? f.medium : f.small;
+                draw_label(screen, t.rect, t.label, t.label.size() == 1 ? digit : word, f.small, c.BLACK);
                 break;
+            }
             case AdminTarget::Kind::Button:
                 draw_panel(screen, t.rect, c.WHITE, c.PANEL_BORDER, 18, 3);
                 draw_label(screen, t.rect, t.label, t.rect.height >= f.medium.height() + 16 ? f.medium : f.small,
