@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -796,7 +797,7 @@ TEST_P(AdminDrawTest, TheOverviewDrawsEveryRowWithItsTrend) {
     for (const AdminTarget& t : v.targets)
         if (t.kind == AdminTarget::Kind::Row) rows.push_back(t.rect);
     ASSERT_EQ(rows.size(), v.rows.size());
-    ASSERT_GT(rows.size(), 3u);
+    ASSERT_GE(rows.size(), 3u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const Rect& r = rows[i];
@@ -804,23 +805,28 @@ TEST_P(AdminDrawTest, TheOverviewDrawsEveryRowWithItsTrend) {
         const Color ground = c.WHITE;
         EXPECT_EQ(pixel(surface.get(), r.x + 10, r.centery()), ground);
         EXPECT_GT(ink_in(surface.get(), Rect{r.x + 10, r.y + 4, r.width / 6, r.height - 8}, ground), 20);
-        // The trend: five full bars of the header colour in the right part of the row.
+        // The trend: five full bars of the header colour in the right part
+        // of the row (on two lines: the right third of its lower half).
         int full = 0;
-        const int right_part = r.x + r.width * 3 / 4;
+        const int right_part = r.x + r.width * (v.table_two_lines ? 2 : 3) / (v.table_two_lines ? 3 : 4);
+        const int bars_top = v.table_two_lines ? r.y + r.height / 2 + 10 : r.y + 10;
         for (int x = right_part; x < r.right() - 10; ++x) {
             bool column = true;
-            for (int y = r.y + 10; y < r.bottom() - 10 && column; ++y) column = pixel(surface.get(), x, y) == c.HEADER;
+            for (int y = bars_top; y < r.bottom() - 10 && column; ++y) column = pixel(surface.get(), x, y) == c.HEADER;
             full += column;
         }
         EXPECT_GT(full, 5 * 3) << "five bars of at least three pixels each";
     }
-    // Below the last row, before the buttons: nothing drawn.
-    const Rect below{rows.back().x, rows.back().bottom() + 4, rows.back().width,
-                     target("back")->rect.y - rows.back().bottom() - 8};
+    // Below the last row, before the buttons and the page number: nothing drawn.
+    int buttons_top = v.page_label_box.y;
+    for (const AdminTarget& t : v.targets)
+        if (t.kind == AdminTarget::Kind::Button) buttons_top = std::min(buttons_top, t.rect.y);
+    ASSERT_GT(buttons_top, rows.back().bottom());
+    const Rect below{rows.back().x, rows.back().bottom() + 4, rows.back().width, buttons_top - rows.back().bottom() - 8};
     EXPECT_EQ(ink_in(surface.get(), below, c.BACKGROUND), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AdminDrawTest, ::testing::Values(Size{1440, 900}, Size{1100, 740}),
+INSTANTIATE_TEST_SUITE_P(Sizes, AdminDrawTest, ::testing::Values(Size{1440, 900}, Size{1100, 740}, Size{820, 1180}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
@@ -844,7 +850,7 @@ TEST_P(AdminDrawTest, OnePlayersChartIsTheRecordsScreenUnderTheirName) {
     const RecordsScreen direct(*texts, constants);
     direct.draw(records.get(), *v.chart);
     const int H = GetParam().height;
-    const int band_top = 96;
+    const int band_top = 54 + ui->font_large->height() / 2 + 2;  // below the heading's line
     const int band_bottom = H - 26 - ui->font_small->height();
     int differing = 0;
     for (int y = band_top; y < band_bottom; ++y)
