@@ -543,6 +543,11 @@ TEST_F(AdminScreenTest, TheCodeIsSetTwiceThenAskedAndCleared) {
     ASSERT_EQ(screen->page(), AdminPage::CodeAsk);
     ASSERT_TRUE(press("close"));
     EXPECT_FALSE(screen->is_open());
+    screen->open();
+    type("55");
+    Input escape{InputKind::Escape};
+    EXPECT_FALSE(screen->handle(escape));
+    EXPECT_FALSE(screen->is_open());
 }
 
 TEST_F(AdminScreenTest, EveryonesRecordsByTitleWithOnePlayersChart) {
