@@ -4,7 +4,7 @@
 // view needs are sound; the checks are the desktop program's
 // (shared/session_file_reader.cpp), so both show the same rows of one file.
 import { readRows } from './csv.js';
-import { LANGUAGE, SESSION_KEY } from './facts.js';
+import { CSV_COLUMNS, LANGUAGE, SESSION_KEY } from './facts.js';
 
 // A session file larger than this is not a session file of this game
 // (10,000 sessions take about 1 MB); reading it could stall the page.
@@ -70,6 +70,22 @@ function typedRow(rec, field) {
   }
   row.endedEarly = row.status === 'stopped';
   return row;
+}
+
+// A record typed by its fields: `field(name)` gives the field of a column
+// (readRows' accessor); null when a needed field is damaged.
+export function typedRecord(field) {
+  return typedRow(null, field);
+}
+
+// A row given as the session file's fields, in the file's column order,
+// typed; null when a needed field is damaged or the count is not the file's.
+export function typedFields(fields) {
+  if (!Array.isArray(fields) || fields.length !== CSV_COLUMNS.length) return null;
+  return typedRow(null, (name) => {
+    const value = fields[CSV_COLUMNS.indexOf(name)];
+    return value == null ? undefined : String(value);
+  });
 }
 
 // The rows of `gameKey` in a text of the session file's form, with the
