@@ -21,7 +21,8 @@ const { typedFields, typedRecord } = await load('records_reader.js');
 const csv = await load('csv.js');
 const facts = await load('facts.js');
 const { CSV_COLUMNS, SESSION_KEY } = facts;
-const TEXTS = checkedTexts(facts.TEXTS);
+// The shared texts (titles/series_texts.h) come with each title's texts.
+const TEXTS = checkedTexts(facts.TITLES ? facts.TITLES[0].texts : facts.TEXTS);
 const SESSION_FILES = (facts.TITLES || [{ session_file: facts.SESSION_FILE }]).map((t) => t.session_file);
 
 // Local calendar time as the rows' scale has it (read as if UTC).
@@ -84,10 +85,10 @@ const CASES = [
       fields('2026-12-12T09:00:00', { right: 0, wrong: 2 }),
       fields('2026-12-11T09:00:00', { right: 0, wrong: 1 }),
       fields('2026-12-09T09:00:00', { right: 0, wrong: 2 }),
-      fields('2026-12-13T09:00:00', { right: 0, wrong: 0 }),
+      fields('2026-12-13T09:00:00', { right: 0, wrong: 1 }),
     ],
     // 1 of 8 = 12.5% -> 13%.
-    want: { recent: 13, lastPlayed: { year: 2026, month: 12, day: 13 }, trend: [100, 0, 50, 0, 0, -1], games: 6 },
+    want: { recent: 13, lastPlayed: { year: 2026, month: 12, day: 13 }, trend: [100, 0, 50, 0, 0, 0], games: 6 },
     cells: { recent: '13%', lastPlayed: '12월 13일' },
   },
   {
