@@ -91,6 +91,8 @@ export function createOverviewView({
   const dialog = el('dialog', { id: 'overview-dialog', class: 'overview-dialog', 'aria-labelledby': 'overview-title' });
   const card = el('div', { class: 'overview-card' });
   const heading = el('h2', { id: 'overview-title', class: 'overview-title', tabindex: '-1' }, texts.overview_heading);
+  // Under a player's heading, the title whose records the chart shows.
+  const sourceLine = el('p', { id: 'overview-source', class: 'overview-source', hidden: true });
   const printed = el('p', { id: 'overview-printed', class: 'overview-printed' });
   const opened = el('p', { id: 'overview-opened', class: 'overview-opened', hidden: true }, texts.page_overview_opened);
   const failures = el('ul', { id: 'overview-failures', class: 'overview-failures', hidden: true, 'aria-live': 'polite' });
@@ -150,7 +152,7 @@ export function createOverviewView({
   const closeButton = button('overview-close', texts.admin_close, 'primary');
   actions.append(openButton, printButton, downloadButton, backButton, closeButton);
 
-  card.append(heading, printed, opened, failures, status, switchBox, everyone, player, fileInput, actions);
+  card.append(heading, sourceLine, printed, opened, failures, status, switchBox, everyone, player, fileInput, actions);
   dialog.appendChild(card);
   doc.body.appendChild(dialog);
 
@@ -211,7 +213,9 @@ export function createOverviewView({
     image.appendChild(svg('line', { x1: 0, x2: TREND_WIDTH, y1: TREND_HEIGHT / 2, y2: TREND_HEIGHT / 2,
       class: 'overview-trend-mid', stroke: palette.light_gray, 'stroke-width': 2 }));
     const step = TREND_WIDTH / 10;
-    const point = (p, i) => [step * i + step / 2, 6 + (TREND_HEIGHT - 12) * (1 - p / 100)];
+    // The latest game at the right end, however few games there are.
+    const first = 10 - line.trend.length;
+    const point = (p, i) => [step * (first + i) + step / 2, 6 + (TREND_HEIGHT - 12) * (1 - p / 100)];
     let run = [];
     const flush = () => {
       if (run.length > 1) {
@@ -303,6 +307,8 @@ export function createOverviewView({
     } else {
       setText(heading, texts.overview_heading);
     }
+    setText(sourceLine, title.name);
+    sourceLine.hidden = !chosen;
     everyone.hidden = !!chosen;
     player.hidden = !chosen;
     switchBox.hidden = !!chosen || titles.length < 2;
@@ -440,7 +446,7 @@ export function createOverviewView({
     failures.replaceChildren();
     for (const name of failed) {
       const item = el('li', {});
-      item.append(el('strong', {}, name), doc.createTextNode(' ' + texts.page_overview_open_failed));
+      item.append(el('strong', {}, name), doc.createTextNode(': ' + texts.page_overview_open_failed));
       failures.appendChild(item);
     }
     failures.hidden = !failed.length;

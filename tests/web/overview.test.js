@@ -170,6 +170,7 @@ test('a name opens that player\'s chart; 돌아가기 and Escape come back to th
   await page.keyboard.press('Enter');
   await page.locator('#overview-player').waitFor({ state: 'visible' });
   assert.equal(await page.locator('#overview-title').textContent(), '김철수 님의 기록');
+  assert.equal(await page.locator('#overview-source').textContent(), ANTONYM.name);
   assert.equal(await page.locator('#overview-table').isVisible(), false);
   const bars = await page.$$eval('#overview-chart .records-bar', (gs) => gs.map((g) => [
     g.dataset.date, Number(g.dataset.right), Number(g.dataset.given), g.dataset.stopped,
@@ -275,7 +276,7 @@ test('파일 열기: the merged download and a player\'s session file shown toge
   await openFiles();
   assert.equal(await page.locator('#overview-opened').textContent(), TEXTS.page_overview_opened);
   const failed = await page.locator('#overview-failures li').allTextContents();
-  assert.deepEqual(failed, [`메모.csv ${TEXTS.page_overview_open_failed}`]);
+  assert.deepEqual(failed, [`메모.csv: ${TEXTS.page_overview_open_failed}`]);
   // Both files' players, the merged file's guest as the guest; 이순신 has no
   // game of this title in the files.
   const table = await readTable();
