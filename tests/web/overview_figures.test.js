@@ -7,8 +7,7 @@
 // the desktop program's figures are held to (tests/fixtures/overview).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { readFile, readdir } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -220,11 +219,74 @@ test('a file chosen from the disk: its player from the merged column or the file
 
 const FIXTURE = join(repoRoot, 'tests', 'fixtures', 'overview');
 
-test('the figures of the shared fixture, as expected.json has them', { skip: !existsSync(join(FIXTURE, 'expected.json')) && 'no tests/fixtures/overview yet' }, async () => {
+test('the figures of the shared fixture, as expected.json has them', async () => {
   await checkFixture();
 });
 
 async function checkFixture() {
   const expected = JSON.parse(await readFile(join(FIXTURE, 'expected.json'), 'utf-8'));
-  assert.ok(expected, String(await readdir(FIXTURE)));
+  const folder = join(FIXTURE, expected.folder);
+  const decode = async (path) => {
+    try {
+      return new TextDecoder('utf-8').decode(await readFile(path));
+    } catch (error) {
+      if (error.code === 'ENOENT') return '';
+      throw error;
+    }
+  };
+  // players.csv: id,name,created_at, RFC 4180.
+  const listText = await decode(join(folder, 'players.csv'));
+  const players = [];
+  for (let pos = 0; pos < listText.length;) {
+    const rec = csv.splitRecord(listText, pos);
+    pos = rec.end;
+    if (rec.fields.length === 3 && rec.fields[0] !== 'id') players.push({ id: rec.fields[0], name: rec.fields[1] });
+  }
+  assert.ok(players.length >= 3, 'the fixture\'s players');
+  const titles = facts.TITLES;
+  const fileOf = (key) => titles.find((t) => t.session_key === key).session_file;
+  const pathOf = (id, key) => (id === null ? join(folder, fileOf(key)) : join(folder, 'players', id, fileOf(key)));
+  // The rows as the page reads a session file: typed, and their twelve fields.
+  const read = async (id, key) => csv.readRows(await decode(pathOf(id, key)), (rec, field) => {
+    const row = typedRecord(field);
+    return row ? { typed: row, fields: CSV_COLUMNS.map(field), game: row.game } : null;
+  }, { gameKey: key }).rows;
+  const now = at(expected.now);
+  const year = Number(expected.now.slice(0, 4));
+  for (const [key, want] of Object.entries(expected.titles)) {
+    const rows = new Map();
+    for (const p of players) rows.set(p.id, (await read(p.id, key)).map((r) => r.typed));
+    const guestRows = (await read(null, key)).map((r) => r.typed);
+    const lines = figures.buildOverview(players, (p) => rows.get(p.id), { name: expected.guest, rows: guestRows }, now);
+    const got = lines.map((line) => {
+      const cells = figures.overviewCells(line, year, TEXTS);
+      const d = line.lastPlayed;
+      return {
+        id: line.id === null ? '' : line.id,
+        name: line.name,
+        games: line.games,
+        this_week: { games: line.thisWeek.games, minutes: figures.weekMinutes(line.thisWeek) },
+        last_week: { games: line.lastWeek.games, minutes: figures.weekMinutes(line.lastWeek) },
+        recent_percent: line.recentPercent,
+        recent_text: cells.recent,
+        last_played: d ? `${d.year}-${String(d.month).padStart(2, '0')}-${String(d.day).padStart(2, '0')}` : null,
+        last_played_text: cells.lastPlayed,
+        trend: line.trend,
+      };
+    });
+    assert.deepEqual(got, want, key);
+  }
+  // The merged file, byte for byte: the players in order, each title in
+  // turn, the guest last, each row's fields as its file holds them.
+  const merged = [];
+  for (const owner of [...[...players].sort(figures.comparePlayers), { id: null, name: expected.guest }]) {
+    for (const t of titles) {
+      for (const r of await read(owner.id, t.session_key)) merged.push({ player: owner.name, fields: r.fields });
+    }
+  }
+  const bytes = Buffer.from(csv.joinMergedRows(merged), 'utf-8');
+  const day = new Date(now);
+  assert.equal(csv.mergedFileName(new Date(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate(), 15)),
+    expected.merged_file_name);
+  assert.deepEqual(bytes, await readFile(join(FIXTURE, expected.merged_file)));
 }
