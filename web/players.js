@@ -41,19 +41,23 @@ const codePointCount = (text) => [...text].length;
 
 // A dialog of the page: shown modal, the keys kept from the game underneath
 // (it listens on the whole window), Escape handed to `onEscape`, the arrows
-// to `onArrow(step)` when given, Return in a field to `onSubmit`.
-function installDialogKeys(dialog, { onEscape, onArrow, onPageKey }) {
+// to `onArrow(step)` when given, Return in a field to `onSubmit` (a key
+// stopped here never reaches the field's own listeners).
+function installDialogKeys(dialog, { onEscape, onArrow, onPageKey, onSubmit }) {
   const win = dialog.ownerDocument.defaultView;
   for (const type of ['keydown', 'keypress', 'keyup']) {
     win.addEventListener(type, (event) => {
       if (!dialog.open) return;
       event.stopImmediatePropagation();
-      if (type !== 'keydown' || event.isComposing) return;
-      if (event.key === 'Escape') {
+      if (type !== 'keydown' || event.isComposing || event.keyCode === 229) return;
+      const inField = !!(event.target && event.target.matches && event.target.matches('input'));
+      if (event.key === 'Enter' && inField && onSubmit) {
+        event.preventDefault();
+        onSubmit();
+      } else if (event.key === 'Escape') {
         event.preventDefault();
         onEscape();
-      } else if (onArrow && event.key in STEPS && !event.altKey && !event.ctrlKey && !event.metaKey
-        && !(event.target && event.target.matches && event.target.matches('input'))) {
+      } else if (onArrow && event.key in STEPS && !event.altKey && !event.ctrlKey && !event.metaKey && !inField) {
         event.preventDefault();
         onArrow(STEPS[event.key]);
       } else if (onPageKey && (event.key === 'PageDown' || event.key === 'PageUp')) {
@@ -173,7 +177,9 @@ export function createPlayerPicker({
     onScreenChange();
     cancellable = canCancel;
     entries = players.map((p) => ({ player: p, name: p.name })).concat([{ player: null, name: text('players_guest') }]);
-    const at = Math.max(0, entries.findIndex((e) => (e.player ? e.player.id : null) === currentId));
+    // Switching: the focus on the one playing now; at start and after a
+    // pause: on the first name, so nobody goes on as someone else by one press.
+    const at = canCancel ? Math.max(0, entries.findIndex((e) => (e.player ? e.player.id : null) === currentId)) : 0;
     page = Math.floor(at / PICKER_PAGE_SIZE);
     showModal(parts.dialog);
     render(at % PICKER_PAGE_SIZE);
@@ -412,12 +418,6 @@ export function createAdminScreen({
     b.ok.addEventListener('click', press(confirm));
     b.cancel.addEventListener('click', press(back));
     b.close.addEventListener('click', press(close));
-    input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter' && !event.isComposing && event.keyCode !== 229) {
-        event.preventDefault();
-        if (!busy) confirm();
-      }
-    });
     // A name is cut at twelve characters (not UTF-16 units) once the
     // input method has finished a syllable; a code keeps only digits.
     const trim = () => {
@@ -431,6 +431,7 @@ export function createAdminScreen({
     input.addEventListener('compositionend', trim);
     installDialogKeys(dialog, {
       onEscape: () => { if (!busy) back(); },
+      onSubmit: () => { if (!busy && !settling()) confirm(); },
       onArrow: (step) => moveFocus(doc, [...list.querySelectorAll('button')], step),
     });
     dialog.addEventListener('close', () => {
