@@ -21,7 +21,8 @@
 // Korean text the page shows (a refused name: its name_* text; storage:
 // page_players_storage_failed).
 
-import { formatLocalTime } from './csv.js';
+import { CSV_COLUMNS } from './facts.js';
+import { csvField, formatLocalTime, splitRecord } from './csv.js';
 
 export const DB_NAME = 'larnivo';
 export const DB_VERSION = 1;
@@ -296,5 +297,91 @@ export async function openPlayerStore(indexedDB, {
     close() {
       db.close();
     },
+  };
+}
+
+// --- one player's rows of one file, as the page keeps them -------------------------
+
+// A row's line of text (as session_store.js keeps rows) and its fields.
+export const lineOfFields = (fields) => fields.map(csvField).join(',');
+export const fieldsOfLine = (line) => splitRecord(line, 0).fields;
+const STARTED_AT = CSV_COLUMNS.indexOf('started_at');
+
+// Player `playerId`'s rows of `file` while the page uses them: the rows
+// stored (read by load()) and the rows of this visit not stored yet, which
+// stay with the page (and in every download) until a later flush stores
+// them. The same face as session_store.js's store, but flush() gives a
+// promise. `skipKnown`: a row whose start equals one already stored is not
+// stored again (a dead tab's game whose own row did get stored).
+export function createPlayerRows({ store, playerId, file, onChange = () => {}, skipKnown = false }) {
+  let stored = [];
+  let unsaved = [];
+  let loaded = null;
+  let chain = Promise.resolve(true);
+  const failing = { rows: false, game: false };
+  const setFailing = (what, value) => {
+    if (failing[what] === value) return;
+    failing[what] = value;
+    onChange();
+  };
+
+  function load() {
+    if (!loaded) {
+      loaded = store.rows(playerId, file).then((rows) => {
+        stored = rows.map(lineOfFields);
+        return true;
+      }, (error) => {
+        loaded = null;
+        setFailing('rows', true);
+        throw error;
+      });
+    }
+    return loaded;
+  }
+
+  async function flushNow() {
+    if (!unsaved.length) {
+      setFailing('rows', false);
+      return true;
+    }
+    try {
+      await load();
+      if (skipKnown) {
+        const known = new Set(stored.map((line) => fieldsOfLine(line)[STARTED_AT]));
+        unsaved = unsaved.filter((line) => !known.has(fieldsOfLine(line)[STARTED_AT]));
+      }
+      const batch = unsaved.slice();
+      if (batch.length) await store.appendRows(playerId, file, batch.map(fieldsOfLine));
+      stored.push(...batch);
+      unsaved = unsaved.slice(batch.length);
+      setFailing('rows', false);
+      return true;
+    } catch {
+      setFailing('rows', true);
+      return false;
+    }
+  }
+
+  return {
+    playerId,
+    file,
+    load,
+    // Rows of this visit, kept until stored.
+    add(lines) {
+      unsaved.push(...lines);
+    },
+    // Stores the rows not stored yet, one flush after the other; resolves
+    // with whether everything is stored.
+    flush() {
+      chain = chain.then(flushNow, flushNow);
+      return chain;
+    },
+    storedRows: () => stored.slice(),
+    allRows: () => stored.concat(unsaved),
+    get unsavedCount() { return unsaved.length; },
+    get failing() { return failing.rows || failing.game; },
+    get rowsFailing() { return failing.rows; },
+    setGameFailing(value) { setFailing('game', value); },
+    get repairedCount() { return null; },
   };
 }

@@ -18,12 +18,13 @@ import { createRecordsChart } from './records_chart.js';
 // Builds the view into `dialog` (an empty <dialog>) and opens it from
 // `openButton`. `readStoredText()` gives the kept rows as session-file text.
 // `sessionFile` and `gameKey` (a value, or a function giving the current
-// one) name the file and the game whose rows the view shows.
-// Gives { open, close }. Presses on the view's buttons and on `openButton`
+// one) name the file and the game whose rows the view shows. `heading()`,
+// when given, gives the view's heading (a player's records); else it is the
+// records' own. Gives { open, close }. Presses on the view's buttons and on `openButton`
 // that come within `bounceMs` of the view opening or closing are let go.
 export function createRecordsView({
   dialog, openButton, readStoredText, texts: textTable = TEXTS, palette = PALETTE, bounceMs = BOUNCE_MS,
-  sessionFile = SESSION_FILE, gameKey = SESSION_KEY, now = () => performance.now(),
+  sessionFile = SESSION_FILE, gameKey = SESSION_KEY, now = () => performance.now(), heading = null,
 }) {
   const current = (value) => (typeof value === 'function' ? value() : value);
   const texts = checkedTexts(textTable);
@@ -129,6 +130,7 @@ export function createRecordsView({
     if (dialog.open || settling()) return;
     changedAt = now();
     returnFocus = doc.activeElement;
+    setText(title, (heading && heading()) || texts.records_title);
     if (typeof dialog.showModal === 'function') dialog.showModal();
     else dialog.setAttribute('open', '');
     show(readSessionText(storedText(), current(gameKey)), texts.page_records_source_browser, false, null);
