@@ -672,25 +672,26 @@ function keepStorage() {
   navigator.storage.persist().catch(() => {});
 }
 
-// "모두의 기록": every player's rows and the guest's, read as fields.
-let overview = null;
+// "모두의 기록": every player's rows and the guest's, read as fields. Made
+// at start, before the care worker's screen it opens over: its keys are
+// taken first while it is open (the screen under it would take Escape).
+const overview = createOverviewView({
+  document,
+  texts: title.texts,
+  titles: TITLES,
+  source: {
+    players: () => (people.store ? people.store.players() : Promise.resolve([])),
+    rows: (id, file) => {
+      if (id) return people.store.rows(id, file);
+      const r = records.find((x) => x.title.session_file === file);
+      return Promise.resolve(r ? r.store.allRows(() => r.file.text()).map(fieldsOfLine) : []);
+    },
+  },
+});
+// It opens on the title shown.
 function openOverview() {
-  if (!overview) {
-    overview = createOverviewView({
-      document,
-      texts: title.texts,
-      titles: TITLES,
-      source: {
-        players: () => (people.store ? people.store.players() : Promise.resolve([])),
-        rows: (id, file) => {
-          if (id) return people.store.rows(id, file);
-          const r = records.find((x) => x.title.session_file === file);
-          return Promise.resolve(r ? r.store.allRows(() => r.file.text()).map(fieldsOfLine) : []);
-        },
-      },
-    });
-  }
-  overview.open();
+  saveRecords();
+  overview.open(title.id);
 }
 
 let admin = null;

@@ -9,7 +9,8 @@
 //
 // The dialog is made in the game's own page from the page's modules as
 // packaging leaves them (served under /__page/), over a source of the
-// test's own: the players and rows below.
+// test's own: the players and rows below (overview_store.test.js goes
+// through the page's own store and the care worker's screen).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
@@ -83,6 +84,9 @@ async function mount() {
     contentType: 'text/javascript; charset=utf-8',
   }));
   await page.evaluate(async () => {
+    // The page's own dialog (over the player store) leaves: this one, over
+    // the test's source, takes its place.
+    document.getElementById('overview-dialog')?.remove();
     const { createOverviewView } = await import('/__page/overview_view.js');
     const { TITLES: titles } = await import('/__page/facts.js');
     window.__sourceCalls = 0;
