@@ -181,9 +181,13 @@ bench: build
 bench-speech: build
 	bench/run $(BUILD) --speech
 
-# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
-bench-records: build
+# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms;
+# then "모두의 기록" built in Chromium from 30 players x 730 games, from
+# memory and through the page's player store (bench/web_page/overview.mjs).
+bench-records: build web
 	$(BUILD)/session_file_read 10000
+	(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >&2)
+	node bench/web_page/overview.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
