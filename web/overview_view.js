@@ -163,6 +163,8 @@ export function createOverviewView({
     files: null,      // the opened files: { groups: Map name -> [{ typed, key }] }, or null (this device)
     chosen: null,     // the line whose chart is shown, or null (the table)
     lines: [],
+    reading: false,   // the figures of the title shown are being read
+    failed: false,    // ... and could not be
     loaded: new Map(), // title id -> { players, guestRows } of this device, read on this opening
     token: 0,          // each reading of the source; an older one's answer is dropped
   };
@@ -244,7 +246,8 @@ export function createOverviewView({
     const title = titleOf(state.titleId);
     const year = dateNow().getFullYear();
     table.replaceChildren();
-    empty.hidden = state.lines.length > 0;
+    // "No records yet" only once the reading has found none.
+    empty.hidden = state.reading || state.failed || state.lines.length > 0;
     tableBox.hidden = !state.lines.length;
     hint.hidden = !state.lines.length;
     if (!state.lines.length) return;
@@ -327,12 +330,15 @@ export function createOverviewView({
       const lines = await figures();
       if (token !== state.token || !dialog.open) return;
       state.lines = lines;
+      state.failed = false;
       setText(status, '');
     } catch (error) {
       if (token !== state.token || !dialog.open) return;
       state.lines = [];
+      state.failed = true;
       setText(status, texts.page_overview_read_failed);
     }
+    state.reading = false;
     render();
   }
 
@@ -482,6 +488,7 @@ export function createOverviewView({
     state.files = null;
     state.chosen = null;
     state.lines = [];
+    state.reading = true;
     state.loaded = new Map();
     failures.replaceChildren();
     failures.hidden = true;

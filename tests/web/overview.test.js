@@ -350,6 +350,8 @@ test('no players and no games: the dialog says so; a store that cannot be read s
   await closeOverview();
   await openOverview({ failing: true, players: [], rows: {} });
   assert.equal(await page.locator('#overview-status').textContent(), TEXTS.page_overview_read_failed);
+  // Not "no records yet": they could not be read.
+  assert.equal(await page.locator('#overview-empty').isVisible(), false);
   await noViolations('a failing store');
   // Escape closes the dialog, and the focus goes back where it was.
   await page.keyboard.press('Escape');
@@ -399,7 +401,7 @@ test('screenshots: 30 players, a player\'s chart, opened files', async () => {
   await openOverview(many);
   assert.equal(await page.locator('#overview-table tbody tr').count(), 31);
   await screenshots('30-players');
-  await page.locator('.overview-name').nth(3).click();
+  await page.locator('.overview-name').nth(1).click();
   await page.locator('#overview-player').waitFor({ state: 'visible' });
   await screenshots('player');
   await settle(page);
