@@ -324,9 +324,14 @@ test('on paper: the table in black on white, no buttons, nothing of the page und
       return `${s.color} on ${getComputedStyle(c.closest('tr')).backgroundColor}`;
     }))]);
     assert.ok(colours.every((c) => /^rgb\(0, 0, 0\) on (rgb\(255, 255, 255\)|rgba\(0, 0, 0, 0\))$/.test(c)), colours.join('; '));
-    // The printed page holds the table's every line.
-    const pdf = await page.pdf({ format: 'A4' });
-    assert.ok(pdf.length > 1000);
+    // Lines black too, and no focus ring on paper.
+    const lines = await page.$$eval('#overview-table th, #overview-table td', (cells) => [...new Set(cells.map((c) => getComputedStyle(c).borderBottomColor))]);
+    assert.deepEqual(lines, ['rgb(0, 0, 0)']);
+    await page.locator('.overview-name').first().focus();
+    assert.deepEqual(await page.$eval('.overview-name', (b) => [getComputedStyle(b).outlineStyle, getComputedStyle(b).boxShadow]), ['none', 'none']);
+    // The paper as the screen shows it in print media, to look at.
+    await mkdir(SHOTS, { recursive: true });
+    await page.screenshot({ path: join(SHOTS, 'overview-print-1440x900.png'), fullPage: true });
   } finally {
     await page.emulateMedia({ media: 'screen' });
   }
