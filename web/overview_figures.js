@@ -13,6 +13,7 @@
 // Times are on the rows' scale: the local calendar read as if it were UTC
 // (records_figures.js localNow).
 import { fillText, percentRight } from './records_figures.js';
+import { comparePlayers } from './player_store.js';
 
 export const RECENT_GAMES = 5;
 export const TREND_GAMES = 10;
@@ -31,20 +32,11 @@ function emptyWeek() { return { games: 0, seconds: 0, right: 0, given: 0 }; }
 export function weekMinutes(week) { return Math.floor((week.seconds + 30) / 60); }
 
 // Names in the order of the picker and the overview: by the code points of
-// the name (the Hangul syllables' order is the dictionary's), then by id.
-// Not localeCompare: the desktop program compares code points, and a
-// browser's collation differs from one to the next.
-export function compareCodePoints(a, b) {
-  const x = Array.from(String(a), (c) => c.codePointAt(0));
-  const y = Array.from(String(b), (c) => c.codePointAt(0));
-  const n = Math.min(x.length, y.length);
-  for (let i = 0; i < n; i++) if (x[i] !== y[i]) return x[i] - y[i];
-  return x.length - y.length;
-}
-
-export function comparePlayers(a, b) {
-  return compareCodePoints(a.name, b.name) || compareCodePoints(a.id, b.id);
-}
+// the name (the Hangul syllables' order is the dictionary's), then by id;
+// the player store's own order (not localeCompare: the desktop program
+// compares code points, and a browser's collation differs from one to the
+// next).
+export { comparePlayers };
 
 // One player's figures from `rows` (typed rows of the title, any order) at
 // local time `now`. `player` is { id, name } (id null for the guest).

@@ -24,7 +24,7 @@ import { joinMergedRows, mergedFileName, readPlayerRows } from './csv.js';
 import { MAX_FILE_BYTES, typedFields, typedRecord } from './records_reader.js';
 import { buildModel, checkedTexts, fillText, localNow, weekLines } from './records_figures.js';
 import { createRecordsChart } from './records_chart.js';
-import { buildOverview, compareCodePoints, overviewCells } from './overview_figures.js';
+import { buildOverview, comparePlayers, overviewCells } from './overview_figures.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const TREND_WIDTH = 150;
@@ -387,8 +387,7 @@ export function createOverviewView({
     setText(status, '');
     let rows;
     try {
-      const players = [...await source.players()].sort((a, b) => compareCodePoints(a.name, b.name)
-        || compareCodePoints(a.id, b.id));
+      const players = [...await source.players()].sort(comparePlayers);
       rows = [];
       const owners = [...players.map((p) => ({ id: p.id, name: p.name })), { id: null, name: guestName() }];
       for (const owner of owners) {
