@@ -182,7 +182,6 @@ bench-speech: build
 	bench/run $(BUILD) --speech
 
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms;
-# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms;
 # then everyone's overview from 30 players' files of 730 games each, beside a
 # frame and its 30 ms goal; then "모두의 기록" built in Chromium from the
 # same 30 players x 730 games, from memory and through the page's player
