@@ -1,6 +1,6 @@
 // The records view's chart and table of one player's last sessions, drawn
 // from the records' figures (records_figures.js buildModel): the bars (a
-// ended-early game hatched and labelled, not told by colour alone), the
+// game ended early hatched and labelled, not told by colour alone), the
 // percent axis, the days and months under them, and the same sessions as a
 // table for screen readers and for paper. The records view draws the rows of
 // this device; "모두의 기록" draws a chosen player's with the same code.
