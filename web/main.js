@@ -706,6 +706,7 @@ function openAdmin() {
       bounceMs: BOUNCE_MS,
       onScreenChange: () => gate.startQuiet(),
       openOverview,
+      fallbackFocus: e.startButton,
     });
   }
   admin.open();

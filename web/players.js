@@ -354,11 +354,12 @@ export const isCode = (code) => /^[0-9]{4}$/.test(code);
 // key saying why). `storage()` gives localStorage, where the code's hash
 // is kept. `onChanged()` runs after people were added, renamed or removed
 // (main.js reads the list again); `onRemoved(id)` after a removal.
-// `openOverview()` opens "모두의 기록".
+// `openOverview()` opens "모두의 기록". Closed, it gives the focus back where
+// it was, or to `fallbackFocus` (a press on the title focuses nothing).
 export function createAdminScreen({
   doc, text, store, storeProblem = null, storage, onChanged = async () => {}, onRemoved = () => {},
   openOverview = () => {}, bounceMs, now = () => performance.now(), onScreenChange = () => {},
-  crypto = globalThis.crypto,
+  crypto = globalThis.crypto, fallbackFocus = null,
 }) {
   const el = maker(doc);
   let parts = null;
@@ -435,7 +436,8 @@ export function createAdminScreen({
       onArrow: (step) => moveFocus(doc, [...list.querySelectorAll('button')], step),
     });
     dialog.addEventListener('close', () => {
-      const target = returnFocus && doc.contains(returnFocus) && !returnFocus.closest('[hidden]') ? returnFocus : null;
+      const back = returnFocus && returnFocus !== doc.body && doc.contains(returnFocus) && !returnFocus.closest('[hidden]');
+      const target = back ? returnFocus : fallbackFocus;
       returnFocus = null;
       if (target && typeof target.focus === 'function') target.focus({ preventScroll: true });
     });
