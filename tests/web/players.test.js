@@ -272,6 +272,68 @@ test('another player, chosen by a tap on 사람 바꾸기, gets the next game; e
   assert.equal(inGame, expected);
 });
 
+test('a player\'s title is theirs: the guest\'s stays as it was kept', async () => {
+  const menuTitle = () => page.locator('#menu-title').textContent();
+  const synonym = facts.TITLES.find((t) => t.id === 'synonym');
+  const antonym = facts.TITLES.find((t) => t.id === 'antonym');
+  // 박철수 plays now: 비슷한말 찾기 is chosen for him.
+  await page.locator('#other-game-button').click();
+  await waitOpen(page, 'title-dialog');
+  await settle(page);
+  await page.locator('#title-dialog [data-title="synonym"]').click();
+  await waitOpen(page, 'title-dialog', false);
+  await waitForPayload(page, 'p.title === "synonym" && p.menuVisible');
+  assert.equal(await menuTitle(), synonym.texts.page_menu_title);
+  assert.equal(await page.evaluate(() => localStorage.getItem('larnivo_title')), null, 'not the device\'s choice');
+  await settle(page);
+  // 김영희 never chose: she goes on with the title shown.
+  await page.locator('#players-switch').click();
+  await pick(page, '김영희');
+  assert.equal(await menuTitle(), synonym.texts.page_menu_title);
+  // The guest gets the device's title back; 박철수 his own.
+  await page.locator('#players-switch').click();
+  await pick(page, TEXTS.players_guest);
+  await waitForPayload(page, 'p.title === "antonym" && p.menuVisible');
+  assert.equal(await menuTitle(), antonym.texts.page_menu_title);
+  assert.equal(await page.locator('#players-greeting').textContent(), TEXTS.players_greeting_guest);
+  await page.locator('#players-switch').click();
+  await pick(page, '박철수');
+  await waitForPayload(page, 'p.title === "synonym" && p.menuVisible');
+  assert.equal(await menuTitle(), synonym.texts.page_menu_title);
+  // Back to the antonym game for him, for the tests after.
+  await page.locator('#other-game-button').click();
+  await waitOpen(page, 'title-dialog');
+  await settle(page);
+  await page.locator('#title-dialog [data-title="antonym"]').click();
+  await waitForPayload(page, 'p.title === "antonym" && p.menuVisible');
+  await settle(page);
+});
+
+test('a player\'s game in a tab that closes mid-game is recorded once, as stopped, in their rows', async () => {
+  const kim = await playerId(page, '김영희');
+  const before = (await rowsOf(page, kim)).length;
+  const other = await browser.context.newPage();
+  await openGame(other, server.url);
+  await pick(other, '김영희');
+  await startAndAnswerOnce(other);
+  await other.close({ runBeforeUnload: true });
+  await page.reload();
+  await openGame(page, server.url);
+  await pick(page, '김영희');
+  await page.waitForFunction((n) => document.getElementById('records-note').textContent === `저장된 기록: ${n}건`,
+    before + 1);
+  const rows = await rowsOf(page, kim);
+  assert.equal(rows.length, before + 1);
+  const last = Object.fromEntries(facts.CSV_COLUMNS.map((c, i) => [c, rows[rows.length - 1][i]]));
+  assert.equal(last.status, 'stopped');
+  assert.equal(last.correct_actions, '1');
+  assert.equal(await storedRecords(page), null, 'nothing went to the guest');
+  assert.equal(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('larnivo.open-game.')).length), 0);
+  // 박철수 plays again for the tests after.
+  await page.locator('#players-switch').click();
+  await pick(page, '박철수');
+});
+
 test('a press held 3 seconds on the title opens the care worker\'s screen; a shorter one does nothing', async () => {
   await settle(page);
   const box = await page.locator('#menu-title').boundingBox();
@@ -359,7 +421,7 @@ test('removing a player asks first, then takes their rows along; the one playing
   const db = await database(page);
   assert.deepEqual(db.players.map((p) => p.name), ['김영희']);
   assert.equal(db.rows.filter((r) => r.player === park).length, 0, 'their rows are gone');
-  assert.equal(db.rows.filter((r) => r.player === kim).length, 1, 'the others\' stay');
+  assert.equal(db.rows.filter((r) => r.player === kim).length, 2, 'the others\' stay');
   assert.ok(db.retired.some((r) => r.id === park), 'the id is never given again');
   await closeAdmin(page);
   assert.equal(await page.locator('#players-greeting').textContent(), TEXTS.players_greeting_guest);
