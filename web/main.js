@@ -884,6 +884,7 @@ const recordsReady = peopleReady.then(() => {
 }).then(() => {
   restoreFiles();
   showRecordCount();
+  checkStorageSpace();
 });
 
 const loader = createLoader({

@@ -449,6 +449,48 @@ test('after a while at the menu without input the picker comes back, never durin
   await idle.close();
 });
 
+test('storage that refuses a player\'s rows: said in Korean, the rows stay with the page until it works; space running low is said', async () => {
+  const tab = await browser.context.newPage();
+  await tab.addInitScript(() => {
+    window.__refuseRows = false;
+    const add = IDBObjectStore.prototype.add;
+    IDBObjectStore.prototype.add = function refusing(...args) {
+      if (window.__refuseRows && this.name === 'rows') throw new DOMException('full', 'QuotaExceededError');
+      return add.apply(this, args);
+    };
+    window.__persistAsked = 0;
+    navigator.storage.persist = () => { window.__persistAsked++; return Promise.resolve(true); };
+    navigator.storage.estimate = () => Promise.resolve({ usage: 95, quota: 100 });
+  });
+  await openGame(tab, server.url);
+  await pick(tab, '김영희');
+  const warning = tab.locator('#storage-warning');
+  await tab.waitForFunction((t) => document.getElementById('storage-warning').textContent === t, TEXTS.page_storage_nearly_full);
+  assert.equal(await warning.isVisible(), true);
+  assert.ok(await tab.evaluate(() => window.__persistAsked) >= 1, 'persistent storage asked for');
+  const kim = await playerId(tab, '김영희');
+  const before = (await rowsOf(tab, kim)).length;
+  await tab.evaluate(() => { window.__refuseRows = true; });
+  await startAndAnswerOnce(tab);
+  await tab.keyboard.press('Escape');
+  await waitForPayload(tab, 'p.menuVisible');
+  await tab.waitForFunction((t) => document.getElementById('storage-warning').textContent === t, TEXTS.page_players_storage_failed);
+  assert.equal((await rowsOf(tab, kim)).length, before, 'nothing half-stored');
+  assert.equal(await tab.locator('#records-note').textContent(), `저장된 기록: ${before + 1}건`, 'the row stays with the page');
+  await settle(tab);
+  const [download] = await Promise.all([tab.waitForEvent('download'), tab.locator('#download-button').click()]);
+  assert.equal(parseCsv((await readFile(await download.path())).toString('utf-8')).length, before + 1);
+  // Storing works again: the next save takes the waiting row along.
+  await tab.evaluate(() => { window.__refuseRows = false; });
+  await settle(tab);
+  await startAndAnswerOnce(tab);
+  await tab.keyboard.press('Escape');
+  await waitForPayload(tab, 'p.menuVisible');
+  await tab.waitForFunction((t) => document.getElementById('storage-warning').textContent === t, TEXTS.page_storage_nearly_full);
+  assert.equal((await rowsOf(tab, kim)).length, before + 2);
+  await tab.close();
+});
+
 test('thirty people: the picker pages them, in dictionary order, 손님 last', async () => {
   // Twenty-nine more people straight into the store, with names of several scripts.
   const names = [];
