@@ -48,6 +48,10 @@ function installDialogKeys(dialog, { onEscape, onArrow, onPageKey, onSubmit }) {
   for (const type of ['keydown', 'keypress', 'keyup']) {
     win.addEventListener(type, (event) => {
       if (!dialog.open) return;
+      // A dialog opened over this one (모두의 기록 over the care worker's
+      // screen) takes its own keys, whichever listens first.
+      const within = event.target && event.target.closest ? event.target.closest('dialog') : null;
+      if (within && within !== dialog && within.open) return;
       event.stopImmediatePropagation();
       if (type !== 'keydown' || event.isComposing || event.keyCode === 229) return;
       const inField = !!(event.target && event.target.matches && event.target.matches('input'));

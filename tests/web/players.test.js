@@ -398,6 +398,53 @@ test('the code: set twice (a mismatch starts over), asked after, a wrong one ref
   await closeAdmin(page);
 });
 
+test('renaming a player: the field holds the name, a taken one is refused, the greeting follows', async () => {
+  await openAdmin(page);
+  await page.locator('#admin-rename').click();
+  assert.equal(await problemText(page), TEXTS.admin_pick_first);
+  await page.locator('#admin-people button', { hasText: '박철수' }).click();
+  await settle(page);
+  await page.locator('#admin-rename').click();
+  await page.locator('#admin-input').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#admin-prompt').textContent(), fill('name_rename_prompt', { name: '박철수' }));
+  assert.equal(await page.locator('#admin-input').inputValue(), '박철수');
+  await page.locator('#admin-input').fill('김영희');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((t) => document.getElementById('admin-problem').textContent === t, TEXTS.name_taken);
+  await page.locator('#admin-input').fill('박철수 씨');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((t) => document.getElementById('admin-status').textContent === t,
+    fill('admin_renamed', { name: '박철수 씨' }));
+  assert.deepEqual((await database(page)).players.map((p) => p.name).sort(), ['김영희', '박철수 씨']);
+  await closeAdmin(page);
+  assert.equal(await page.locator('#players-greeting').textContent(), fill('players_greeting', { name: '박철수 씨' }));
+  // And back, for the tests after.
+  await openAdmin(page);
+  await page.locator('#admin-people button', { hasText: '박철수 씨' }).click();
+  await settle(page);
+  await page.locator('#admin-rename').click();
+  await page.locator('#admin-input').fill('박철수');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((t) => document.getElementById('admin-status').textContent === t,
+    fill('admin_renamed', { name: '박철수' }));
+  await closeAdmin(page);
+});
+
+test('a double click on a name in the picker is one choice', async () => {
+  await page.evaluate(() => { window.__actions = []; });
+  await page.locator('#players-switch').click();
+  await waitOpen(page, 'players-dialog');
+  await settle(page);
+  await page.locator('#players-list button', { hasText: '김영희' }).dblclick();
+  await waitOpen(page, 'players-dialog', false);
+  await settle(page);
+  assert.equal(await page.locator('#players-greeting').textContent(), fill('players_greeting', { name: '김영희' }));
+  assert.equal(await isOpen(page, 'players-dialog'), false);
+  assert.deepEqual(await page.evaluate(() => window.__actions), [], 'the second press reached nothing under it');
+  await page.locator('#players-switch').click();
+  await pick(page, '박철수');
+});
+
 test('removing a player asks first, then takes their rows along; the one playing becomes the guest', async () => {
   const park = await playerId(page, '박철수');
   const kim = await playerId(page, '김영희');
