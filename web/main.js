@@ -707,6 +707,7 @@ function openAdmin() {
       bounceMs: BOUNCE_MS,
       onScreenChange: () => gate.startQuiet(),
       openOverview,
+      fallbackFocus: e.startButton,
     });
   }
   admin.open();
@@ -884,6 +885,7 @@ const recordsReady = peopleReady.then(() => {
 }).then(() => {
   restoreFiles();
   showRecordCount();
+  checkStorageSpace();
 });
 
 const loader = createLoader({

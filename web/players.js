@@ -48,6 +48,10 @@ function installDialogKeys(dialog, { onEscape, onArrow, onPageKey, onSubmit }) {
   for (const type of ['keydown', 'keypress', 'keyup']) {
     win.addEventListener(type, (event) => {
       if (!dialog.open) return;
+      // A dialog opened over this one (모두의 기록 over the care worker's
+      // screen) takes its own keys, whichever listens first.
+      const within = event.target && event.target.closest ? event.target.closest('dialog') : null;
+      if (within && within !== dialog && within.open) return;
       event.stopImmediatePropagation();
       if (type !== 'keydown' || event.isComposing || event.keyCode === 229) return;
       const inField = !!(event.target && event.target.matches && event.target.matches('input'));
@@ -354,11 +358,12 @@ export const isCode = (code) => /^[0-9]{4}$/.test(code);
 // key saying why). `storage()` gives localStorage, where the code's hash
 // is kept. `onChanged()` runs after people were added, renamed or removed
 // (main.js reads the list again); `onRemoved(id)` after a removal.
-// `openOverview()` opens "모두의 기록".
+// `openOverview()` opens "모두의 기록". Closed, it gives the focus back where
+// it was, or to `fallbackFocus` (a press on the title focuses nothing).
 export function createAdminScreen({
   doc, text, store, storeProblem = null, storage, onChanged = async () => {}, onRemoved = () => {},
   openOverview = () => {}, bounceMs, now = () => performance.now(), onScreenChange = () => {},
-  crypto = globalThis.crypto,
+  crypto = globalThis.crypto, fallbackFocus = null,
 }) {
   const el = maker(doc);
   let parts = null;
@@ -435,7 +440,8 @@ export function createAdminScreen({
       onArrow: (step) => moveFocus(doc, [...list.querySelectorAll('button')], step),
     });
     dialog.addEventListener('close', () => {
-      const target = returnFocus && doc.contains(returnFocus) && !returnFocus.closest('[hidden]') ? returnFocus : null;
+      const back = returnFocus && returnFocus !== doc.body && doc.contains(returnFocus) && !returnFocus.closest('[hidden]');
+      const target = back ? returnFocus : fallbackFocus;
       returnFocus = null;
       if (target && typeof target.focus === 'function') target.focus({ preventScroll: true });
     });
