@@ -183,10 +183,14 @@ bench-speech: build
 
 # Reading 10,000 session rows for the records view, beside a frame's 16.7 ms;
 # then everyone's overview from 30 players' files of 730 games each, beside a
-# frame and its 30 ms goal.
-bench-records: build
+# frame and its 30 ms goal; then "모두의 기록" built in Chromium from the
+# same 30 players x 730 games, from memory and through the page's player
+# store (bench/web_page/overview.mjs).
+bench-records: build web
 	$(BUILD)/session_file_read 10000
 	$(BUILD)/overview_read 30 730
+	(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >&2)
+	node bench/web_page/overview.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

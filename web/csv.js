@@ -19,6 +19,8 @@ import {
 } from './facts.js';
 
 const BYTE_ORDER_MARK = 0xfeff;
+// The first column of the merged file of every player's records.
+export const PLAYER_COLUMN = 'player';
 const LINE_BREAK = /[\r\n]/g;
 
 function isSeparator(c) { return c === ',' || c === '\n' || c === '\r'; }
@@ -111,13 +113,22 @@ function isHeader(rec) {
 }
 
 // The layout a header gives; columns it does not name keep the game's own
-// places, so a header with a damaged name still reads the rows.
+// places, so a header with a damaged name still reads the rows. A merged
+// file's `player` column is found the same way (a session file has none).
 function layoutFromHeader(rec) {
   const layout = gameLayout();
   layout.fields = rec.fields.length;
   for (const name of CSV_COLUMNS) {
     const i = rec.fields.indexOf(name);
     if (i >= 0) layout.index[name] = i;
+  }
+  const player = rec.fields.indexOf(PLAYER_COLUMN);
+  if (player >= 0 && !CSV_COLUMNS.includes(PLAYER_COLUMN)) {
+    // The game's columns shift right of it when the header names them not.
+    for (const name of CSV_COLUMNS) {
+      if (rec.fields.indexOf(name) < 0 && layout.index[name] >= player) layout.index[name]++;
+    }
+    layout.index[PLAYER_COLUMN] = player;
   }
   return layout;
 }
@@ -266,4 +277,63 @@ export function stoppedRow(kept) {
   // Columns the page does not follow (levels, hints, restarts) are counts
   // that stay 0 in a game cut short.
   return CSV_COLUMNS.map((name) => csvField(name in values ? values[name] : 0)).join(',');
+}
+
+// --- the merged file of every player's records ------------------------------------
+
+// The merged file ends every record with CR LF, as the session files do.
+const MERGED_LINE_END = '\r\n';
+
+// The merged file's header: the player, then the session file's columns.
+export const MERGED_HEADER = [PLAYER_COLUMN, ...CSV_COLUMNS].join(',');
+
+// The text of the merged file: a byte-order mark (spreadsheet programs read
+// it as UTF-8 then), the header, then one record per row: the player's name
+// and the row's twelve fields as the session file holds them. `rows` are
+// { player, fields }.
+export function joinMergedRows(rows) {
+  let text = '\ufeff' + MERGED_HEADER + MERGED_LINE_END;
+  for (const { player, fields } of rows) text += [player, ...fields].map(csvField).join(',') + MERGED_LINE_END;
+  return text;
+}
+
+// The merged file's name on day `date` (local): larnivo_all_records_2026-12-16.csv.
+export function mergedFileName(date) {
+  return 'larnivo_all_records_' + date.getFullYear() + '-' + pad2(date.getMonth() + 1) + '-' + pad2(date.getDate()) +
+    '.csv';
+}
+
+// The player a plain session file belongs to, from its name: the page names
+// one player's download "<name>_<session file>", so "<name>" when the name
+// has that form (a browser's " (1)" for a second copy left out), else the
+// file's name itself.
+export function playerOfFileName(fileName, sessionFiles) {
+  const name = String(fileName).replace(/ \(\d+\)(\.csv)$/i, '$1');
+  for (const sessionFile of sessionFiles) {
+    const tail = '_' + sessionFile;
+    if (name.length > tail.length && name.endsWith(tail)) return name.slice(0, -tail.length);
+  }
+  return String(fileName);
+}
+
+// The rows of a records file chosen from the disk, each with its player:
+// a merged file (its `player` column names them) or a session file (the
+// player from the file's name, playerOfFileName), read with the forgiving
+// walk, every game's rows. `toRow(rec, field)` makes a row as readRows
+// does. Gives { rows: [{ player, row }], skipped }; a row of a merged file
+// without a player's name is damaged.
+export function readPlayerRows(text, fileName, sessionFiles, toRow) {
+  let fromName = null;
+  const { rows, skipped } = readRows(text, (rec, field) => {
+    const row = toRow(rec, field);
+    if (!row) return null;
+    const named = field(PLAYER_COLUMN);
+    if (named === undefined) {
+      if (fromName === null) fromName = playerOfFileName(fileName, sessionFiles);
+      return { player: fromName, row };
+    }
+    const player = named.trim();
+    return player ? { player, row } : null;
+  });
+  return { rows, skipped };
 }

@@ -24,6 +24,13 @@
 // Several titles: the page shows the chosen title's texts, keeps each
 // title's rows under its own storage key and file, and tells the game the
 // choice with the page action "title:<id>".
+//
+// Players: where people were added on this device (player_store.js, in
+// IndexedDB), the picker "누가 하시나요?" comes first, the menu greets the one
+// chosen, and their finished games go to their own rows, their title and
+// reading aloud are remembered for them (players.js draws it all). The
+// guest's rows and choices stay where they always were. Without players
+// nothing of this shows.
 
 import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, TITLES } from './facts.js';
 import { createTexts, setText } from './texts.js';
@@ -41,7 +48,12 @@ import { createRecordsView } from './records_view.js';
 import {
   applyTitleTexts, createTitleChooser, rememberTitle, rememberedTitle, titleAction,
 } from './titles.js';
-import { createSpeechSwitch, createVoice, installSpeechBridge, isSpeechKey } from './speech.js';
+import { SPEECH_KEY, createSpeechSwitch, createVoice, installSpeechBridge, isSpeechKey } from './speech.js';
+import { createPlayerRows, fieldsOfLine, openPlayerStore } from './player_store.js';
+import {
+  IDLE_MS, createAdminScreen, createIdleWatch, createMenuGreeting, createPlayerPicker, installHoldToOpen,
+} from './players.js';
+import { createOverviewView } from './overview_view.js';
 
 // Where the game reads its built-in face and writes its session file, in
 // the module's file system (cmake/default_font_web.cpp, the session log).
@@ -70,6 +82,7 @@ const elements = {
   questionLive: byId('question-live'),
   toast: byId('toast'),
   menu: byId('menu'),
+  menuTitle: byId('menu-title'),
   otherGameButton: byId('other-game-button'),
   startButton: byId('start-button'),
   guideButton: byId('guide-button'),
@@ -179,55 +192,128 @@ const recordsOf = (t) => records.find((r) => r.title === t);
 // title has, to the first.
 const recordsOfKey = (key) => records.find((r) => r.title.session_key === key) || records[0];
 const gameTitle = () => TITLES.find((t) => t.id === run.gameTitle) || TITLES[0];
+
+// --- the players of this device ---
+
+const people = {
+  store: null,        // player_store.js's store, once open
+  problem: null,      // the text key of why there is none
+  list: [],           // the players, in dictionary order
+  current: null,      // the player chosen ({ id, name }); null: the guest
+  rows: null,         // the current player's rows: title id -> createPlayerRows
+  settings: {},       // the current player's choices (title, speech)
+  choosing: 0,        // the latest choice, for choices that overlap
+};
+const playerRowsOf = (t) => (people.rows ? people.rows.get(t.id) : null);
+// The rows of a title as the page shows and downloads them: the current
+// player's, or the guest's.
+const rowsOfTitle = (t) => {
+  const kept = playerRowsOf(t);
+  if (kept) return kept.allRows();
+  const { store, file } = recordsOf(t);
+  return store.allRows(() => file.text());
+};
+
+// Where a dead tab's game goes: its player's rows of its title, or the
+// guest's. A player removed since has no rows to take it.
+const recoveryRows = new Map();
+function recoveryTarget(key, player) {
+  const owner = recordsOfKey(key);
+  if (!player) return owner.store;
+  if (!people.list.some((p) => p.id === player) || !people.store) {
+    return { add() {}, flush: () => true, setGameFailing() {} };
+  }
+  const at = player + '/' + owner.title.id;
+  if (!recoveryRows.has(at)) {
+    recoveryRows.set(at, createPlayerRows({
+      store: people.store, playerId: player, file: owner.title.session_file, skipKnown: true,
+    }));
+  }
+  return recoveryRows.get(at);
+}
+
 const openGame = createOpenGame({
   storage, tabId, gameKey: () => gameTitle().session_key, store: records[0].store,
-  storeFor: (key) => recordsOfKey(key).store, locks: navigator.locks,
+  storeFor: recoveryTarget, locks: navigator.locks,
+  playerId: () => (people.current ? people.current.id : null),
 });
 
+// Space nearly used up (of this site's quota: the rows in localStorage and
+// the players' in IndexedDB): said before saving fails.
+const NEARLY_FULL = 0.9;
+let nearlyFull = false;
+let estimating = false;
+function checkStorageSpace() {
+  const s = navigator.storage;
+  if (estimating || !s || typeof s.estimate !== 'function') return;
+  estimating = true;
+  s.estimate().then(({ usage, quota }) => {
+    const full = quota > 0 && usage / quota >= NEARLY_FULL;
+    if (full !== nearlyFull) {
+      nearlyFull = full;
+      showStorageWarning();
+    }
+  }, () => {}).then(() => { estimating = false; });
+}
+
 function showStorageWarning() {
-  const failing = records.some((r) => r.store.failing);
+  const kept = people.rows ? [...people.rows.values()] : [];
+  const playerFailing = kept.some((k) => k.failing);
+  const failing = records.some((r) => r.store.failing) || playerFailing;
   const unsaved = records.reduce((sum, r) => sum + r.store.unsavedCount, 0);
   let warning = '';
-  if (failing) {
+  if (playerFailing) {
+    warning = text('page_players_storage_failed');
+  } else if (failing) {
     warning = unsaved
       ? text('page_storage_rows_failed', { count: unsaved })
       : text('page_storage_game_failed');
+  } else if (nearlyFull) {
+    warning = text('page_storage_nearly_full');
   }
+  const shown = warning !== '';
   if (e.storageWarning.textContent !== warning) setText(e.storageWarning, warning);
-  if (e.storageWarning.hidden === failing) {
-    e.storageWarning.hidden = !failing;
+  if (e.storageWarning.hidden === shown) {
+    e.storageWarning.hidden = !shown;
     stage.fit();
   }
 }
 
-// Takes the rows the game appended to each title's file and stores them.
+// Takes the rows the game appended to each title's file and stores them:
+// the guest's in localStorage, a player's in theirs. The open game's record
+// goes once every row is stored.
 function saveRecords() {
   let ok = true;
-  for (const { store, file } of records) {
+  const waits = [];
+  for (const r of records) {
+    const { store, file } = r;
     const rows = file.newRows();
-    if (rows.length) store.add(rows);
+    const kept = playerRowsOf(r.title);
+    if (rows.length) (kept || store).add(rows);
     if (store.unsavedCount || store.rowsFailing) ok = store.flush() && ok;
+    if (kept && (kept.unsavedCount || kept.rowsFailing)) waits.push(kept.flush());
+    if (rows.length) checkStorageSpace();
   }
-  if (ok) openGame.clearIfEnded();
+  if (!ok) return;
+  if (!waits.length) openGame.clearIfEnded();
+  else Promise.all(waits).then((done) => { if (done.every(Boolean)) openGame.clearIfEnded(); });
 }
 
 function showRecordCount() {
   const { store } = recordsOf(title);
-  const rows = store.storedRows();
+  const kept = playerRowsOf(title);
+  const rows = kept ? kept.allRows() : store.storedRows();
   let note = !rows ? text('page_records_unreadable')
     : rows.length > 0 ? text('page_records_count', { count: rows.length }) : text('page_records_none');
   // Said through this visit; the text is repaired, so no later visit says
   // it again.
-  if (store.repairedCount !== null) note = text('page_records_repaired', { count: store.repairedCount }) + ' ' + note;
+  if (!kept && store.repairedCount !== null) note = text('page_records_repaired', { count: store.repairedCount }) + ' ' + note;
   setText(e.recordsNote, note);
   showStorageWarning();
 }
 
 // The rows of the title shown.
-const allRows = () => {
-  const { store, file } = recordsOf(title);
-  return store.allRows(() => file.text());
-};
+const allRows = () => rowsOfTitle(title);
 
 // The records view, opened from the menu, reads the kept rows as text.
 createRecordsView({
@@ -235,6 +321,7 @@ createRecordsView({
   openButton: e.recordsButton,
   sessionFile: () => title.session_file,
   gameKey: () => title.session_key,
+  heading: () => (people.current ? text('records_title_player', { name: people.current.name }) : null),
   readStoredText: () => {
     saveRecords();
     return joinRows(allRows());
@@ -252,7 +339,8 @@ function downloadRecords() {
   const url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = title.session_file;
+  // A player's file carries their name, in the file's name only.
+  link.download = people.current ? people.current.name + '_' + title.session_file : title.session_file;
   link.hidden = true;
   document.body.appendChild(link);
   link.click();
@@ -262,11 +350,26 @@ function downloadRecords() {
 
 // --- reading aloud ---
 
+// Reading aloud is remembered per player; the guest's choice stays under
+// its old key.
+const speechStorage = () => {
+  const who = people.current;
+  if (!who) return storage();
+  return {
+    getItem: (key) => (key === SPEECH_KEY && typeof people.settings.speech === 'string' ? people.settings.speech : null),
+    setItem: (key, value) => {
+      if (key !== SPEECH_KEY) return;
+      people.settings.speech = value;
+      people.store.setSetting(who.id, 'speech', value).catch(() => {});
+    },
+  };
+};
+
 const voice = createVoice({ synth: window.speechSynthesis || null, Utterance: window.SpeechSynthesisUtterance });
 const speech = createSpeechSwitch({
   voice,
   elements: { toggle: e.speechButton, state: e.speechState, note: e.speechNote, repeat: e.repeatButton },
-  storage,
+  storage: speechStorage,
   text,
   send: (action) => actions.push(action),
   gameRuns: () => !run.firstState,
@@ -346,6 +449,7 @@ function addFace(bytes) {
 function showMenu() {
   if (run.menuShown) return;
   run.menuShown = true;
+  offerPlayers();
   if (!run.firstState) return;
   window.__larnivoMenuReadyMs = performance.now();
   e.menu.hidden = false;
@@ -429,12 +533,24 @@ function sendTitle() {
   return true;
 }
 
-// A choice in the chooser (always another title than the one shown).
+// A choice in the chooser (always another title than the one shown),
+// remembered for the player (the guest: on this device).
 function chooseTitle(next) {
-  rememberTitle(storage, next.id);
+  if (people.current) {
+    people.settings.title = next.id;
+    people.store.setSetting(people.current.id, 'title', next.id).catch(() => {});
+  } else {
+    rememberTitle(storage, next.id);
+  }
+  playTitle(next);
+}
+
+// Shows `next` and tells the game, without remembering it.
+function playTitle(next) {
   showTitle(next);
   showRecordCount();
   if (run.firstState) return;
+  if (next.id === run.gameTitle && !run.titleSent) return;
   const action = titleAction(next.id);
   actions.push(action);
   run.titleSent = action;
@@ -460,6 +576,177 @@ window.addEventListener('keydown', (event) => {
   event.stopImmediatePropagation();
   chooser.open();
 });
+
+// --- the players: picker, greeting, the care worker's screen ---
+
+// The store opens at start; where the browser has no IndexedDB (or refuses
+// it) the page works as it always did, without players.
+const peopleReady = openPlayerStore(window.indexedDB).then((store) => {
+  people.store = store;
+  return store.players().then((list) => { people.list = list; }, () => {});
+}, (error) => {
+  people.problem = (error && error.textKey) || 'page_players_storage_failed';
+});
+
+const hasPlayers = () => people.list.length > 0;
+// The menu shows and nothing is over it or going on in it.
+const atQuietMenu = () => !e.menu.hidden && !run.playing && !openGame.isOpen && e.loading.hidden && e.modal.hidden
+  && !document.querySelector('dialog[open]');
+
+const picker = createPlayerPicker({
+  doc: document,
+  text,
+  onChoose: (player) => { choosePlayer(player); },
+  bounceMs: BOUNCE_MS,
+  onScreenChange: () => gate.startQuiet(),
+  onClosed: () => {
+    if (!e.menu.hidden && document.activeElement === document.body) e.startButton.focus({ preventScroll: true });
+  },
+});
+const openPicker = (canCancel) => {
+  if (!hasPlayers()) return;
+  picker.open(people.list, { currentId: people.current ? people.current.id : null, canCancel });
+};
+
+const greeting = createMenuGreeting({
+  doc: document,
+  subtitle: e.menu.querySelector('.menu-subtitle'),
+  row: e.menu.querySelector('.menu-row'),
+  text,
+  onSwitch: () => { if (atQuietMenu()) openPicker(true); },
+});
+const showGreeting = () => greeting.show(hasPlayers(), people.current);
+
+// The player chosen (null: the guest): their rows, their title and their
+// reading aloud; the game's files hold their rows from now on.
+async function choosePlayer(player) {
+  const choice = ++people.choosing;
+  saveRecords();
+  let rows = null;
+  let settings = {};
+  if (player && people.store) {
+    rows = new Map(TITLES.map((t) => [t.id, createPlayerRows({
+      store: people.store, playerId: player.id, file: t.session_file, onChange: () => showStorageWarning(),
+    })]));
+    try {
+      await Promise.all([...rows.values()].map((k) => k.load()));
+      settings = await people.store.settings(player.id);
+    } catch {
+      // shown by the warning; their new rows are kept until they can be stored
+    }
+    if (choice !== people.choosing) return;
+  }
+  people.current = player;
+  people.rows = rows;
+  people.settings = settings;
+  for (const r of records) r.file.replace(joinRows(rowsOfTitle(r.title)));
+  const next = player ? TITLES.find((t) => t.id === settings.title) || title : rememberedTitle(TITLES, storage);
+  playTitle(next);
+  speech.adopt();
+  showGreeting();
+  showRecordCount();
+}
+
+// The list changed in the care worker's screen: read it again; a removed
+// or renamed current player follows.
+async function reloadPlayers() {
+  if (!people.store) return;
+  try {
+    people.list = await people.store.players();
+  } catch {
+    return;
+  }
+  if (hasPlayers()) keepStorage();
+  const now = people.current && people.list.find((p) => p.id === people.current.id);
+  if (people.current && !now) await choosePlayer(null);
+  else if (now) people.current = now;
+  showGreeting();
+  showRecordCount();
+}
+
+// Asks the browser not to clear the players' records when space runs low.
+let persistAsked = false;
+function keepStorage() {
+  if (persistAsked || !navigator.storage || typeof navigator.storage.persist !== 'function') return;
+  persistAsked = true;
+  navigator.storage.persist().catch(() => {});
+}
+
+// "모두의 기록": every player's rows and the guest's, read as fields. Made
+// at start, before the care worker's screen it opens over: its keys are
+// taken first while it is open (the screen under it would take Escape).
+const overview = createOverviewView({
+  document,
+  texts: title.texts,
+  titles: TITLES,
+  source: {
+    players: () => (people.store ? people.store.players() : Promise.resolve([])),
+    rows: (id, file) => {
+      if (id) return people.store.rows(id, file);
+      const r = records.find((x) => x.title.session_file === file);
+      return Promise.resolve(r ? r.store.allRows(() => r.file.text()).map(fieldsOfLine) : []);
+    },
+  },
+});
+// It opens on the title shown.
+function openOverview() {
+  saveRecords();
+  overview.open(title.id);
+}
+
+let admin = null;
+function openAdmin() {
+  if (!admin) {
+    admin = createAdminScreen({
+      doc: document,
+      text,
+      store: people.store,
+      storeProblem: people.problem,
+      storage,
+      onChanged: reloadPlayers,
+      bounceMs: BOUNCE_MS,
+      onScreenChange: () => gate.startQuiet(),
+      openOverview,
+      fallbackFocus: e.startButton,
+    });
+  }
+  admin.open();
+}
+
+let peopleSettled = false;
+peopleReady.then(() => { peopleSettled = true; });
+const adminAllowed = () => peopleSettled && atQuietMenu();
+
+// Ctrl+Alt+M at the menu opens the care worker's screen; P (with players)
+// the picker. Neither reaches the game.
+window.addEventListener('keydown', (event) => {
+  if (event.defaultPrevented || event.repeat) return;
+  const adminKeys = event.code === 'KeyM' && event.ctrlKey && event.altKey && !event.metaKey;
+  const switchKey = event.code === 'KeyP' && !event.ctrlKey && !event.altKey && !event.metaKey && hasPlayers();
+  if ((!adminKeys && !switchKey) || !adminAllowed()) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  if (adminKeys) openAdmin();
+  else openPicker(true);
+});
+installHoldToOpen({ target: e.menuTitle, onHold: () => { if (adminAllowed()) openAdmin(); }, enabled: adminAllowed });
+
+// Ten minutes at the menu without input: the picker again, for the next
+// person (never during a game). The browser tests give a shorter time.
+createIdleWatch({
+  win: window,
+  limitMs: typeof window.__larnivoIdleMs === 'number' ? window.__larnivoIdleMs : IDLE_MS,
+  allowed: () => hasPlayers() && atQuietMenu(),
+  onIdle: () => openPicker(false),
+});
+
+// At start, with players: the picker over the menu.
+function offerPlayers() {
+  if (!hasPlayers()) return;
+  keepStorage();
+  showGreeting();
+  openPicker(false);
+}
 
 e.startButton.addEventListener('click', () => menuPress('start'));
 e.guideButton.addEventListener('click', () => menuPress('guide'));
@@ -590,7 +877,7 @@ const restoreFiles = () => {
     if (rows) file.setRestored(joinRows(rows));
   }
 };
-const recordsReady = Promise.resolve().then(() => {
+const recordsReady = peopleReady.then(() => {
   restoreFiles();
   return openGame.recoverDeadTabs();
 }).catch((error) => {
@@ -598,6 +885,7 @@ const recordsReady = Promise.resolve().then(() => {
 }).then(() => {
   restoreFiles();
   showRecordCount();
+  checkStorageSpace();
 });
 
 const loader = createLoader({

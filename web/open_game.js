@@ -31,9 +31,14 @@ export function parseLocalTime(text) {
 // This tab's open game. `storage()` gives localStorage; `store` is the
 // session store of session_store.js, told whether the game could be kept.
 // `gameKey` is the session key of the game played (or a function giving the
-// current one); `storeFor(key)` gives the store of the game with that key,
-// where a dead tab's row of that game goes (by default `store`).
-export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () => store, locks, now = () => Date.now() }) {
+// current one); `storeFor(key, player)` gives the store of the game with
+// that key and of that player (null: the guest), where a dead tab's row of
+// that game goes (by default `store`); its flush() may give a promise.
+// `playerId()` names the player who plays now (null: the guest), kept with
+// the open game.
+export function createOpenGame({
+  storage, tabId, gameKey, store, storeFor = () => store, locks, now = () => Date.now(), playerId = () => null,
+}) {
   const ownKey = OPEN_GAME_PREFIX + tabId;
   const currentKey = () => (typeof gameKey === 'function' ? gameKey() : gameKey);
   let game = null;   // { startedMs, correct, wrong, ended }
@@ -41,9 +46,12 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
   function keep() {
     if (!game || game.ended) return;
     try {
-      storage().setItem(ownKey, JSON.stringify({
+      const kept = {
         game: game.key, startedMs: game.startedMs, updatedMs: now(), correct: game.correct, wrong: game.wrong,
-      }));
+      };
+      // The guest's record stays as it always was.
+      if (game.player) kept.player = game.player;
+      storage().setItem(ownKey, JSON.stringify(kept));
       store.setGameFailing(false);
     } catch {
       store.setGameFailing(true);
@@ -84,6 +92,7 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
         const started = parseLocalTime(session.startedAt);
         game = {
           key: currentKey(),
+          player: playerId() || null,
           startedMs: Number.isFinite(started) ? started : now(),
           correct: session.correct,
           wrong: session.wrong,
@@ -103,6 +112,10 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
     // The game's own row for the open game is stored: its record goes.
     clearIfEnded() {
       if (game && game.ended) clear();
+    },
+    // The player of the open game (null: the guest; undefined: none open).
+    get player() {
+      return game ? game.player : undefined;
     },
     // The game wrote its row (the tab is closing).
     markEnded() {
@@ -124,7 +137,7 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
     // fails, the rows stay with the page and in its download.
     recoverDeadTabs() {
       if (!otherKeys().length) return Promise.resolve();
-      const work = () => (locks ? locks.query() : Promise.resolve({ held: [] })).then((snapshot) => {
+      const work = () => (locks ? locks.query() : Promise.resolve({ held: [] })).then(async (snapshot) => {
         const alive = new Set((snapshot.held || []).map((lock) => lock.name));
         const found = [];
         for (const key of otherKeys()) {
@@ -137,7 +150,10 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
           }
           if (!locks && record && now() - Number(record.updatedMs) < UNTOUCHED_MS) continue;
           const known = record && Number.isFinite(Number(record.startedMs));
-          found.push({ key, game: known ? record.game : null, row: known ? stoppedRow(record) : null });
+          found.push({
+            key, game: known ? record.game : null, player: known && record.player ? String(record.player) : null,
+            row: known ? stoppedRow(record) : null,
+          });
         }
         if (!found.length) return;
         // Each row goes to the store of its own game; a record goes once
@@ -145,14 +161,14 @@ export function createOpenGame({ storage, tabId, gameKey, store, storeFor = () =
         const stores = new Map();
         for (const f of found) {
           if (!f.row) continue;
-          const target = storeFor(f.game);
+          const target = storeFor(f.game, f.player);
           target.add([f.row]);
           if (!stores.has(target)) stores.set(target, []);
           stores.get(target).push(f);
         }
         const stored = new Set(found.filter((f) => !f.row));
         for (const [target, kept] of stores) {
-          if (target.flush()) for (const f of kept) stored.add(f);
+          if (await target.flush()) for (const f of kept) stored.add(f);
         }
         for (const f of stored) {
           try { storage().removeItem(f.key); } catch { /* stays for the next start */ }

@@ -4,7 +4,7 @@
 // view needs are sound; the checks are the desktop program's
 // (shared/session_file_reader.cpp), so both show the same rows of one file.
 import { readRows } from './csv.js';
-import { LANGUAGE, SESSION_KEY } from './facts.js';
+import { CSV_COLUMNS, LANGUAGE, SESSION_KEY } from './facts.js';
 
 // A session file larger than this is not a session file of this game
 // (10,000 sessions take about 1 MB); reading it could stall the page.
@@ -33,17 +33,64 @@ function daysFromCivil(y, m, d) {
 // A local time of the file as milliseconds of the local calendar (the local
 // date and time read as if they were UTC), or null.
 export function parseLocalTime(text) {
+  // The game's own form, YYYY-MM-DDTHH:MM:SS, read digit by digit: a
+  // device's overview reads tens of thousands of them.
+  const quick = gameTime(text);
+  if (quick !== undefined) return quick;
   const m = TIME_FORM.exec(text);
   if (!m) return null;
   const [y, mo, d, h, mi, s] = m.slice(1, 7).map(Number);
+  return localMs(y, mo, d, h, mi, s, m[7] ? Math.floor(Number('0.' + m[7]) * 1000) : 0);
+}
+
+// The digits of `text` from `at`, `n` of them, as a number; -1 when one is no digit.
+function digits(text, at, n) {
+  let v = 0;
+  for (let i = at; i < at + n; i++) {
+    const c = text.charCodeAt(i) - 48;
+    if (c < 0 || c > 9) return -1;
+    v = v * 10 + c;
+  }
+  return v;
+}
+
+// The time of a text in the game's form, null when its date or time is
+// impossible, undefined when it is not in that form (the full reader decides).
+function gameTime(text) {
+  if (typeof text !== 'string' || text.length !== 19 || text[4] !== '-' || text[7] !== '-' || text[10] !== 'T' ||
+      text[13] !== ':' || text[16] !== ':') return undefined;
+  const y = digits(text, 0, 4);
+  const mo = digits(text, 5, 2);
+  const d = digits(text, 8, 2);
+  const h = digits(text, 11, 2);
+  const mi = digits(text, 14, 2);
+  const s = digits(text, 17, 2);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0) return undefined;
+  return localMs(y, mo, d, h, mi, s, 0);
+}
+
+function localMs(y, mo, d, h, mi, s, ms) {
   const leap = (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
   if (mo < 1 || mo > 12 || d < 1 || d > DAYS_IN_MONTH[mo - 1] + (mo === 2 && leap ? 1 : 0)) return null;
   if (h > 23 || mi > 59 || s > 59) return null;
-  const ms = m[7] ? Math.floor(Number('0.' + m[7]) * 1000) : 0;
   return ((daysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000 + s * 1000 + ms;
 }
 
 function parseCount(text) {
+  // Most counts are a few digits: read them digit by digit.
+  const length = text.length;
+  if (length > 0 && length <= 15) {
+    const negative = text.charCodeAt(0) === 45;
+    let i = negative ? 1 : 0;
+    if (i === length) return null;
+    let v = 0;
+    for (; i < length; i++) {
+      const c = text.charCodeAt(i) - 48;
+      if (c < 0 || c > 9) return null;
+      v = v * 10 + c;
+    }
+    return negative ? -v : v;
+  }
   if (!/^-?\d+$/.test(text)) return null;
   const n = Number(text);
   return Number.isSafeInteger(n) ? n : null;
@@ -70,6 +117,23 @@ function typedRow(rec, field) {
   }
   row.endedEarly = row.status === 'stopped';
   return row;
+}
+
+// A record typed by its fields: `field(name)` gives the field of a column
+// (readRows' accessor); null when a needed field is damaged.
+export function typedRecord(field) {
+  return typedRow(null, field);
+}
+
+// A row given as the session file's fields, in the file's column order,
+// typed; null when a needed field is damaged or the count is not the file's.
+const COLUMN_INDEX = Object.fromEntries(CSV_COLUMNS.map((name, i) => [name, i]));
+export function typedFields(fields) {
+  if (!Array.isArray(fields) || fields.length !== CSV_COLUMNS.length) return null;
+  return typedRow(null, (name) => {
+    const value = fields[COLUMN_INDEX[name]];
+    return value == null ? undefined : String(value);
+  });
 }
 
 // The rows of `gameKey` in a text of the session file's form, with the

@@ -194,6 +194,28 @@ export function createGameFile({ module, defaultDir, fileName }) {
     get synced() {
       return synced;
     },
+    // Puts `text` in place of the rows the game's file holds (another
+    // person's rows, when the player changes at the menu): written now when
+    // the game runs, else before it starts. An empty text leaves no file,
+    // so the game's next row comes with its header.
+    replace(text) {
+      restored = text;
+      if (!running) return;
+      const m = module();
+      try {
+        const where = path();
+        const data = encoder.encode(text);
+        if (data.length) {
+          m.FS.mkdirTree(where.slice(0, where.lastIndexOf('/')));
+          m.FS.writeFile(where, data);
+        } else {
+          try { m.FS.unlink(where); } catch { /* no file yet */ }
+        }
+        synced = data.length;
+      } catch (error) {
+        console.error('larnivo: could not replace the session file', error);
+      }
+    },
     // The game only ever appends to its file: what it wrote since the last
     // look is the tail beyond what was taken, whole rows with their line
     // ends.

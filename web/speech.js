@@ -338,5 +338,23 @@ export function createSpeechSwitch({
     leftPlay() {
       voice.stop();
     },
+    // The kept choice changed under the switch (another player chose
+    // theirs): the switch and the game follow it, without a word.
+    adopt() {
+      const want = readChoice(storage);
+      checking = null;
+      if (want !== on) {
+        on = want;
+        if (!on) voice.stop();
+        if (gameRuns()) send(on ? 'speech:on' : 'speech:off');
+        if (on) {
+          voice.whenKnown().then((korean) => {
+            if (on && !korean) noVoice();
+          });
+        }
+      }
+      setNote('');
+      show();
+    },
   };
 }
