@@ -5,15 +5,20 @@
 // One database, "larnivo", with four stores:
 //   players   { id, name, created_at }                key: id
 //   retired   { id }                                  ids of removed players, never given again
-//   rows      { player, file, fields }                key: a counter, so rows keep their order;
-//                                                     index "player_file" ([player, file]) fetches
-//                                                     one player's rows of one file in that order,
-//                                                     index "player" counts and removes them
+//   files     { player, file, lines }                 key: [player, file]; `lines` are the rows
+//                                                     of that title's session file, in order, each
+//                                                     the CSV text of its twelve fields
 //   settings  { player, title, speech }               key: player
 //
 // A player's id is 8 characters [a-z0-9] drawn from crypto.getRandomValues,
 // never made from the name and never reused. The guest ("손님") is no
 // player: the guest's rows stay in localStorage (session_store.js).
+//
+// One record per player and file, not one per row: "모두의 기록" reads
+// every player's rows at once, and 30 players with two years of daily games
+// are 22,000 rows; fetching 90 records of plain strings is many times
+// faster than fetching 22,000 objects. A game's rows are appended by
+// reading the record and writing it back, in one transaction.
 //
 // Every change is one transaction: it happens whole or not at all, so a
 // failure (storage full, the browser refusing) loses nothing already
@@ -25,7 +30,7 @@ import { CSV_COLUMNS } from './facts.js';
 import { csvField, formatLocalTime, splitRecord } from './csv.js';
 
 export const DB_NAME = 'larnivo';
-export const DB_VERSION = 1;
+export const DB_VERSION = 2;
 export const NAME_MAX = 12;
 export const ID_LENGTH = 8;
 const ID_ALPHABET = 'abcdefghijklmnopqrstuvwxyz0123456789';
@@ -143,15 +148,34 @@ function transact(db, names, mode, work) {
   });
 }
 
-function upgrade(db) {
+// Every record of player `id` in the files store: [id, file] for any file
+// (an array key sorts after every string, so [id, []] is past them all).
+const playerRange = (id) => IDBKeyRange.bound([id], [id, []]);
+
+function upgrade(db, tx) {
   if (!db.objectStoreNames.contains('players')) db.createObjectStore('players', { keyPath: 'id' });
   if (!db.objectStoreNames.contains('retired')) db.createObjectStore('retired', { keyPath: 'id' });
-  if (!db.objectStoreNames.contains('rows')) {
-    const rows = db.createObjectStore('rows', { autoIncrement: true });
-    rows.createIndex('player_file', ['player', 'file']);
-    rows.createIndex('player', 'player');
-  }
   if (!db.objectStoreNames.contains('settings')) db.createObjectStore('settings', { keyPath: 'player' });
+  if (!db.objectStoreNames.contains('files')) db.createObjectStore('files', { keyPath: ['player', 'file'] });
+  // The first form kept a record per row: its rows move into the files
+  // store, in their order, within this same upgrade (all or nothing).
+  if (db.objectStoreNames.contains('rows')) {
+    const files = tx.objectStore('files');
+    const gathered = new Map();
+    tx.objectStore('rows').openCursor().onsuccess = (event) => {
+      const cursor = event.target.result;
+      if (cursor) {
+        const { player, file, fields } = cursor.value;
+        const key = JSON.stringify([player, file]);
+        if (!gathered.has(key)) gathered.set(key, { player, file, lines: [] });
+        gathered.get(key).lines.push(lineOfFields(fields));
+        cursor.continue();
+        return;
+      }
+      for (const record of gathered.values()) files.put(record);
+      db.deleteObjectStore('rows');
+    };
+  }
 }
 
 function openDatabase(indexedDB, name) {
@@ -165,7 +189,7 @@ function openDatabase(indexedDB, name) {
     }
     // Another tab holding an older version open: wait a while for it.
     const timer = setTimeout(() => reject(storageError(new Error('blocked'))), OPEN_WAIT_MS);
-    request.onupgradeneeded = () => upgrade(request.result);
+    request.onupgradeneeded = () => upgrade(request.result, request.transaction);
     request.onsuccess = () => {
       clearTimeout(timer);
       const db = request.result;
@@ -194,8 +218,6 @@ export async function openPlayerStore(indexedDB, {
     throw new PlayerStoreError('page_players_unavailable');
   }
   const db = await openDatabase(indexedDB, name);
-
-  const fileRange = (id, file) => IDBKeyRange.only([id, file]);
 
   // The problem of `name` against the players in `stores`, thrown.
   async function checked(stores, rawName, exceptId) {
@@ -243,28 +265,33 @@ export async function openPlayerStore(indexedDB, {
     // Removes player `id` with every row and choice of theirs; the id is
     // retired. All or nothing.
     remove(id) {
-      return transact(db, ['players', 'retired', 'rows', 'settings'], 'readwrite', async (s) => {
+      return transact(db, ['players', 'retired', 'files', 'settings'], 'readwrite', async (s) => {
         s.retired.put({ id });
         s.players.delete(id);
         s.settings.delete(id);
-        const keys = await done(s.rows.index('player').getAllKeys(IDBKeyRange.only(id)));
-        for (const key of keys) s.rows.delete(key);
-        return keys.length;
+        const records = await done(s.files.getAll(playerRange(id)));
+        s.files.delete(playerRange(id));
+        return records.reduce((n, r) => n + r.lines.length, 0);
       });
     },
 
     // How many games (rows of every title) player `id` has.
     gamesOf(id) {
-      return transact(db, ['rows'], 'readonly', (s) => done(s.rows.index('player').count(IDBKeyRange.only(id))));
+      return transact(db, ['files'], 'readonly', async (s) => {
+        const records = await done(s.files.getAll(playerRange(id)));
+        return records.reduce((n, r) => n + r.lines.length, 0);
+      });
     },
 
     // Appends `rows` (arrays of the session file's twelve fields) to player
     // `id`'s `sessionFile`, in order, all or none. A player removed
     // meanwhile takes none (rejects).
     appendRows(id, sessionFile, rows) {
-      return transact(db, ['players', 'rows'], 'readwrite', async (s) => {
+      return transact(db, ['players', 'files'], 'readwrite', async (s) => {
         if (!(await done(s.players.get(id)))) throw new PlayerStoreError('page_players_storage_failed');
-        for (const fields of rows) s.rows.add({ player: id, file: sessionFile, fields: fields.map(String) });
+        const record = (await done(s.files.get([id, sessionFile]))) || { player: id, file: sessionFile, lines: [] };
+        for (const fields of rows) record.lines.push(lineOfFields(fields.map(String)));
+        s.files.put(record);
         return rows.length;
       });
     },
@@ -272,9 +299,8 @@ export async function openPlayerStore(indexedDB, {
     // Player `id`'s rows of `sessionFile` (arrays of twelve fields), in the
     // order they were appended.
     async rows(id, sessionFile) {
-      const found = await transact(db, ['rows'], 'readonly',
-        (s) => done(s.rows.index('player_file').getAll(fileRange(id, sessionFile))));
-      return found.map((r) => r.fields);
+      const found = await transact(db, ['files'], 'readonly', (s) => done(s.files.get([id, sessionFile])));
+      return found ? found.lines.map(fieldsOfLine) : [];
     },
 
     // Player `id`'s choices: { title, speech } (either may be missing).

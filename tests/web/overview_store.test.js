@@ -44,6 +44,9 @@ function parsePlayers(text) {
 const players = parsePlayers(await readText(join(folder, 'players.csv')));
 // A session file's sound rows as fields (the fixture's damaged line left out,
 // as the page would never have stored it).
+// The store keeps a title's rows of a player as their lines (fields joined
+// by commas; these rows need no quotes).
+const recordLine = (fields) => fields.join(',');
 const rowsOf = (text) => (text || '').split('\r\n').slice(1).filter((l) => l.split(',').length === 12).map((l) => l.split(','));
 
 let server;
@@ -56,12 +59,11 @@ before(async () => {
   // The fixture's moment, in the browser's own clock.
   await page.clock.setFixedTime(new Date(expected.now));
   await openGame(page, server.url);
-  const seed = { players, rows: [], guest: {} };
+  const seed = { players, files: [], guest: {} };
   for (const p of players) {
     for (const t of TITLES) {
-      for (const fields of rowsOf(await readText(join(folder, 'players', p.id, t.session_file)))) {
-        seed.rows.push({ player: p.id, file: t.session_file, fields });
-      }
+      const lines = rowsOf(await readText(join(folder, 'players', p.id, t.session_file))).map(recordLine);
+      if (lines.length) seed.files.push({ player: p.id, file: t.session_file, lines });
     }
   }
   for (const t of TITLES) {
@@ -77,9 +79,9 @@ before(async () => {
       req.onerror = () => fail(req.error);
     });
     await new Promise((ok, fail) => {
-      const tx = db.transaction(['players', 'rows'], 'readwrite');
+      const tx = db.transaction(['players', 'files'], 'readwrite');
       for (const p of s.players) tx.objectStore('players').put(p);
-      for (const r of s.rows) tx.objectStore('rows').add(r);
+      for (const r of s.files) tx.objectStore('files').put(r);
       tx.oncomplete = ok;
       tx.onerror = () => fail(tx.error);
     });

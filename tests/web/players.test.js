@@ -41,7 +41,7 @@ const database = (target) => target.evaluate(() => new Promise((resolve, reject)
   request.onerror = () => reject(request.error);
   request.onsuccess = () => {
     const db = request.result;
-    const names = ['players', 'rows', 'retired', 'settings'];
+    const names = ['players', 'files', 'retired', 'settings'];
     const tx = db.transaction(names, 'readonly');
     const out = {};
     for (const name of names) {
@@ -53,8 +53,9 @@ const database = (target) => target.evaluate(() => new Promise((resolve, reject)
   };
 }));
 const playerId = async (target, name) => (await database(target)).players.find((p) => p.name === name)?.id;
-const rowsOf = async (target, id, file = facts.SESSION_FILE) => (await database(target)).rows
-  .filter((r) => r.player === id && r.file === file).map((r) => r.fields);
+// A stored line's fields: the game's rows hold no quoted field.
+const rowsOf = async (target, id, file = facts.SESSION_FILE) => ((await database(target)).files
+  .find((r) => r.player === id && r.file === file)?.lines ?? []).map((line) => line.split(','));
 
 const isOpen = (target, id) => target.locator('#' + id).evaluate((d) => d.open).catch(() => false);
 const waitOpen = (target, id, open = true, timeout = 10000) => target.waitForFunction(
@@ -467,8 +468,10 @@ test('removing a player asks first, then takes their rows along; the one playing
     fill('admin_removed', { name: '박철수' }));
   const db = await database(page);
   assert.deepEqual(db.players.map((p) => p.name), ['김영희']);
-  assert.equal(db.rows.filter((r) => r.player === park).length, 0, 'their rows are gone');
-  assert.equal(db.rows.filter((r) => r.player === kim).length, 2, 'the others\' stay');
+  const linesOf = (id) => db.files.filter((r) => r.player === id).reduce((n, r) => n + r.lines.length, 0);
+  assert.equal(linesOf(park), 0, 'their rows are gone');
+  assert.equal(db.files.filter((r) => r.player === park).length, 0, 'and their records');
+  assert.equal(linesOf(kim), 2, 'the others\' stay');
   assert.ok(db.retired.some((r) => r.id === park), 'the id is never given again');
   await closeAdmin(page);
   assert.equal(await page.locator('#players-greeting').textContent(), TEXTS.players_greeting_guest);
@@ -500,10 +503,10 @@ test('storage that refuses a player\'s rows: said in Korean, the rows stay with 
   const tab = await browser.context.newPage();
   await tab.addInitScript(() => {
     window.__refuseRows = false;
-    const add = IDBObjectStore.prototype.add;
-    IDBObjectStore.prototype.add = function refusing(...args) {
-      if (window.__refuseRows && this.name === 'rows') throw new DOMException('full', 'QuotaExceededError');
-      return add.apply(this, args);
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function refusing(...args) {
+      if (window.__refuseRows && this.name === 'files') throw new DOMException('full', 'QuotaExceededError');
+      return put.apply(this, args);
     };
     window.__persistAsked = 0;
     navigator.storage.persist = () => { window.__persistAsked++; return Promise.resolve(true); };
