@@ -91,7 +91,7 @@ inline constexpr std::array<SeriesText, 76> SERIES_TEXTS{{
     {"overview_player_records", "{name} 님의 기록"},
     {"records_title_player", "{name} 님의 기록"},
     {"code_delete_digit", "지우기"},
-    {"overview_chart_hint", "ESC를 누르거나 화면을 누르면 모두의 기록으로 돌아갑니다."},
+    {"overview_chart_hint", "ESC 또는 화면 터치로 모두의 기록으로 돌아갑니다."},
 }};
 
 }  // namespace larnivo
