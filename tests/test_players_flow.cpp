@@ -45,6 +45,9 @@ struct PlayersGame {
 
     explicit PlayersGame(const std::vector<std::string>& names, ScreenSize size = {1440, 900}) {
         h = std::make_unique<HeadlessGame>(size, nullptr, clock.fn());
+        // The program's titles and the tests' own; their shared texts hold
+        // the players' words.
+        h->game->set_titles(titles_with_test_title(), 0);
         auto r = std::make_unique<PlayerRoster>(h->log_dir);
         for (const std::string& n : names) {
             const PlayerRoster::Result added = r->add(n, kGuest);
@@ -163,7 +166,7 @@ TEST(PlayersFlowTable, NewInputsInMenuPickerAndAdmin) {
         {"Backspace", Input{InputKind::Backspace}, none, none, Command::AdminInput, "menu", "players", "admin"},
         {"R", Input{InputKind::RecordsKey}, Command::Records, none, Command::AdminInput, "records", "players",
          "admin"},
-        {"G", Input{InputKind::TitlesKey}, none, none, Command::AdminInput, "menu", "players", "admin"},
+        {"G", Input{InputKind::TitlesKey}, Command::Titles, none, Command::AdminInput, "titles", "players", "admin"},
         {"window closed", Input{InputKind::Close}, Command::Quit, Command::Quit, Command::Quit, "menu", "players",
          "admin"},
     };
@@ -414,8 +417,11 @@ TEST(PlayersFiles, EachPlayersRowsInTheirOwnFiles) {
 // the guest has the device's.
 TEST(PlayersFiles, TitleAndReadingAloudArePerPlayer) {
     PlayersGame p({"김영희", "박철수"});
-    p.g().set_titles(titles_with_test_title(), 0);
-    p.g().set_title_memory([&p](const std::string& id) { DeviceSettings(p.g().settings_file()).set("title", id); });
+    // As the program's entry remembers a title (make_game_of_titles).
+    p.g().set_title_memory([&p](const std::string& id) {
+        std::filesystem::create_directories(p.g().settings_file().parent_path());
+        DeviceSettings(p.g().settings_file()).set("title", id);
+    });
     p.choose(0);
     ASSERT_TRUE(p.key(InputKind::TitlesKey));
     ASSERT_TRUE(p.key(InputKind::Arrow, SDLK_DOWN));
@@ -479,6 +485,7 @@ TEST(PlayersAdmin, OpensFromMenuAndPickerAndClosesToThePickerOrMenu) {
 // A damaged players.csv: the players read are shown, with the note.
 TEST(PlayersPicker, DamagedListShowsTheNote) {
     HeadlessGame h;
+    h.game->set_titles(titles_with_test_title(), 0);
     std::filesystem::create_directories(h.log_dir);
     {
         std::ofstream out(h.log_dir / PLAYERS_FILE, std::ios::binary);
