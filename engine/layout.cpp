@@ -114,8 +114,17 @@ PickerLayout layout_picker(int count, const TitleConstants& constants) {
                                  top + row * (kPickerCardHeight + kPickerGap), card_width, kPickerCardHeight});
     }
     if (out.pages > 1) {
-        out.prev = Rect{left, nav_top, kPickerNavWidth, kPickerNavHeight};
-        out.next = Rect{left + width - kPickerNavWidth, nav_top, kPickerNavWidth, kPickerNavHeight};
+        if (columns == 2) {
+            // Each under its column's middle: Down from a column's last card
+            // reaches it, and Left or Right from a card never jumps to it.
+            const int left_middle = left + card_width / 2;
+            const int right_middle = left + card_width + kPickerGap + card_width / 2;
+            out.prev = Rect{left_middle - kPickerNavWidth / 2, nav_top, kPickerNavWidth, kPickerNavHeight};
+            out.next = Rect{right_middle - kPickerNavWidth / 2, nav_top, kPickerNavWidth, kPickerNavHeight};
+        } else {
+            out.prev = Rect{left, nav_top, kPickerNavWidth, kPickerNavHeight};
+            out.next = Rect{left + width - kPickerNavWidth, nav_top, kPickerNavWidth, kPickerNavHeight};
+        }
     }
     return out;
 }
@@ -128,9 +137,13 @@ int picker_page_y(const TitleConstants& constants) {
 int picker_hint_y(const TitleConstants& constants) { return constants.screen_height - kPickerHintFromBottom; }
 
 Rect menu_players_button(const TitleConstants& constants) {
-    const Rect speech = menu_speech_button(constants);
-    const int margin = constants.screen_width - speech.right();
-    return Rect{margin, speech.y, speech.width, speech.height};
+    // The chooser's button's size and left margin, in the bottom-left
+    // corner, where the menu shows nothing, so nothing on it moves. Closer
+    // to the bottom edge than the top buttons to the top: the menu's lines
+    // above it reach far across on a narrow, tall screen.
+    constexpr int kBottomMargin = 16;
+    const Rect top = menu_titles_button(constants);
+    return Rect{top.x, constants.screen_height - kBottomMargin - top.height, top.width, top.height};
 }
 
 int menu_greeting_y(const TitleConstants&) {

@@ -45,8 +45,8 @@ int picker_page_y(const TitleConstants& constants);
 int picker_hint_y(const TitleConstants& constants);
 
 // The menu's button back to the picker ("P: 사람 바꾸기") when players are
-// set up: the reading-aloud switch's mirror image, below the chooser's
-// button in the top-left corner, where the menu shows nothing else.
+// set up: the chooser's button mirrored to the bottom-left corner, where the
+// menu shows nothing else.
 Rect menu_players_button(const TitleConstants& constants);
 // Where the menu's greeting ("{name} 님, 어서 오세요.") stands: its centre's
 // height, below the subtitle.
