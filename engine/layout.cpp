@@ -84,6 +84,14 @@ constexpr int kPickerNavWidth = 220;
 constexpr int kPickerNavBottom = 76;     // from the screen's bottom to the buttons' bottom
 constexpr int kPickerHintFromBottom = 36;
 constexpr int kPickerTwoColumnsFrom = 1000;  // screen width
+// A narrower screen breaks the hint into two lines: the buttons stand
+// higher by about a line.
+constexpr int kPickerNarrowRaise = 50;
+
+bool picker_narrow(const TitleConstants& constants) { return constants.screen_width < kPickerTwoColumnsFrom; }
+int picker_nav_bottom(const TitleConstants& constants) {
+    return kPickerNavBottom + (picker_narrow(constants) ? kPickerNarrowRaise : 0);
+}
 
 }  // namespace
 
@@ -93,9 +101,9 @@ PickerLayout layout_picker(int count, const TitleConstants& constants) {
     PickerLayout out;
     const int width = std::min(kWidestBoard, W - kSideMargins);
     const int left = (W - width) / 2;
-    const int columns = W >= kPickerTwoColumnsFrom ? 2 : 1;
+    const int columns = picker_narrow(constants) ? 1 : 2;
     const int card_width = (width - kPickerGap * (columns - 1)) / columns;
-    const int nav_top = H - kPickerNavBottom - kPickerNavHeight;
+    const int nav_top = H - picker_nav_bottom(constants) - kPickerNavHeight;
     const int area_bottom = nav_top - kPickerGap;
     const int rows_fit = std::max(1, (area_bottom - kPickerCardsTop + kPickerGap) / (kPickerCardHeight + kPickerGap));
     out.per_page = rows_fit * columns;
@@ -132,9 +140,11 @@ PickerLayout layout_picker(int count, const TitleConstants& constants) {
 int picker_heading_y(const TitleConstants&) { return kPickerHeadingY; }
 int picker_note_y(const TitleConstants&) { return kPickerNoteY; }
 int picker_page_y(const TitleConstants& constants) {
-    return constants.screen_height - kPickerNavBottom - kPickerNavHeight / 2;
+    return constants.screen_height - picker_nav_bottom(constants) - kPickerNavHeight / 2;
 }
-int picker_hint_y(const TitleConstants& constants) { return constants.screen_height - kPickerHintFromBottom; }
+int picker_hint_y(const TitleConstants& constants) {
+    return constants.screen_height - kPickerHintFromBottom - (picker_narrow(constants) ? kPickerNarrowRaise / 2 : 0);
+}
 
 Rect menu_players_button(const TitleConstants& constants) {
     // The chooser's button's size and left margin, in the bottom-left

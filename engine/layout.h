@@ -38,7 +38,8 @@ struct PickerLayout {
 };
 PickerLayout layout_picker(int count, const TitleConstants& constants);
 // Where the picker's heading, its note (the list read only in part), its page
-// line (between 이전 and 다음) and its hint stand (their centres' heights).
+// line (between 이전 and 다음) and its hint stand (their centres' heights;
+// a hint too wide for the screen stands as two lines about its height).
 int picker_heading_y(const TitleConstants& constants);
 int picker_note_y(const TitleConstants& constants);
 int picker_page_y(const TitleConstants& constants);

@@ -87,7 +87,17 @@ void UIRenderer::draw_players(const PlayersView& players) {
     if (!players.page_line.empty())
         draw_text(screen, *font_small, players.page_line, c.DARK_GRAY, Anchor::Center, w / 2, picker_page_y(constants));
     if (players.focus) draw_rect_focus(screen, *players.focus, c.ACCENT);
-    draw_text(screen, *font_small, players.hint, c.DARK_GRAY, Anchor::Center, w / 2, picker_hint_y(constants));
+    // Too wide for a narrow screen: its two sentences on two lines.
+    const std::size_t split = players.hint.find(". ");
+    if (font_small->measure(players.hint) > w - 40 && split != std::string::npos) {
+        const int half = font_small->line_skip() / 2;
+        draw_text(screen, *font_small, players.hint.substr(0, split + 1), c.DARK_GRAY, Anchor::Center, w / 2,
+                  picker_hint_y(constants) - half);
+        draw_text(screen, *font_small, players.hint.substr(split + 2), c.DARK_GRAY, Anchor::Center, w / 2,
+                  picker_hint_y(constants) + half);
+    } else {
+        draw_text(screen, *font_small, players.hint, c.DARK_GRAY, Anchor::Center, w / 2, picker_hint_y(constants));
+    }
 }
 
 void UIRenderer::draw_menu_player(const std::string& greeting, const std::string& button_label) {

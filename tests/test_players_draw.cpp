@@ -130,7 +130,11 @@ TEST(PlayersDraw, ThirtyPlayersPickerPages) {
             const int band = k.font_size_large;
             allowed.push_back(Rect{0, picker_heading_y(k) - band, size.width, 2 * band});
             allowed.push_back(Rect{0, picker_page_y(k) - band, size.width, 2 * band});
-            allowed.push_back(Rect{0, picker_hint_y(k) - band / 2 - 4, size.width, band + 8});
+            allowed.push_back(Rect{0, picker_hint_y(k) - band, size.width, 2 * band});
+            // Nothing past the screen's edges: the hint's line or lines fit.
+            EXPECT_EQ(ink_in(shot.get(), Rect{0, picker_hint_y(k) - band, 4, 2 * band}, c.BACKGROUND), 0) << where;
+            EXPECT_EQ(ink_in(shot.get(), Rect{size.width - 4, picker_hint_y(k) - band, 4, 2 * band}, c.BACKGROUND), 0)
+                << where;
             EXPECT_EQ(ink_outside(shot.get(), allowed, c.BACKGROUND), 0) << where;
             // The cards of the last page: the last players and the guest.
             if (last) {
