@@ -181,9 +181,12 @@ bench: build
 bench-speech: build
 	bench/run $(BUILD) --speech
 
-# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms.
+# Reading 10,000 session rows for the records view, beside a frame's 16.7 ms;
+# then everyone's overview from 30 players' files of 730 games each, beside a
+# frame and its 30 ms goal.
 bench-records: build
 	$(BUILD)/session_file_read 10000
+	$(BUILD)/overview_read 30 730
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -21,14 +21,16 @@
 # Platform files: what differs between the builds lives in files named
 # *_posix.cpp, *_windows.cpp and *_web.cpp, and what both desktop builds
 # share in *_desktop.cpp; each build takes its own. The browser build uses
-# the POSIX files of shared/ (its C library is POSIX). The program entries
+# the POSIX files of shared/ (its C library is POSIX), and its own where
+# shared/ has one: the care worker's code hash, whose POSIX file needs
+# libcrypt, which the browser has not. The program entries
 # (engine/main_*.cpp) belong to no library: each build makes its program of
 # its own entry.
 
 include(${CMAKE_CURRENT_LIST_DIR}/embed_text.cmake)
 
 if(EMSCRIPTEN)
-  set(_larnivo_platforms_shared posix)
+  set(_larnivo_platforms_shared posix web)
   set(_larnivo_platforms web)
 elseif(WIN32)
   set(_larnivo_platforms_shared windows)
@@ -73,8 +75,24 @@ endfunction()
 larnivo_layer_sources(LARNIVO_SHARED_SOURCES shared ${_larnivo_platforms_shared})
 larnivo_layer_sources(LARNIVO_ENGINE_SOURCES engine ${_larnivo_platforms})
 
+if(EMSCRIPTEN)
+  # shared/ files of the browser's own replace their POSIX ones.
+  file(GLOB _larnivo_shared_web CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/shared/*_web.cpp")
+  foreach(_web ${_larnivo_shared_web})
+    string(REGEX REPLACE "_web\\.cpp$" "_posix.cpp" _posix "${_web}")
+    list(REMOVE_ITEM LARNIVO_SHARED_SOURCES "${_posix}")
+  endforeach()
+endif()
+
 add_library(larnivo_shared STATIC ${LARNIVO_SHARED_SOURCES})
 target_include_directories(larnivo_shared PUBLIC "${CMAKE_SOURCE_DIR}/shared")
+# The care worker's code hash (shared/code_hash_*.cpp): the system's own
+# password hashing, libcrypt's on Linux, bcrypt.dll's on Windows.
+if(WIN32)
+  target_link_libraries(larnivo_shared PUBLIC bcrypt)
+elseif(NOT EMSCRIPTEN)
+  target_link_libraries(larnivo_shared PUBLIC crypt)
+endif()
 
 add_library(larnivo_engine STATIC ${LARNIVO_ENGINE_SOURCES})
 target_include_directories(larnivo_engine PUBLIC "${CMAKE_SOURCE_DIR}/engine")

@@ -98,21 +98,30 @@ int error_of(const std::error_code& ec) { return ec.value() != 0 ? ec.value() : 
 
 }  // namespace
 
+namespace {
+
+// White space at a name's ends: Unicode's, an ideographic space from a
+// Korean keyboard included, and the byte-order mark that an editor may put
+// before a line (JavaScript's trim() takes it off too).
+bool trimmed(const Utf8Step& step) {
+    return step.well_formed && (is_unicode_white_space(step.code_point) || step.code_point == 0xFEFF);
+}
+
+}  // namespace
+
 std::string tidy_player_name(std::string_view name) {
-    // Leading white space, code point by code point (an ideographic space
-    // from a Korean keyboard included).
     std::size_t begin = 0;
     while (begin < name.size()) {
         const Utf8Step step = decode_utf8(name, begin);
-        if (!step.well_formed || !is_unicode_white_space(step.code_point)) break;
+        if (!trimmed(step)) break;
         begin += step.length;
     }
-    // Trailing white space: the end of the last code point that is not one.
+    // The end of the last code point that is not white space.
     std::size_t end = begin;
     for (std::size_t i = begin; i < name.size();) {
         const Utf8Step step = decode_utf8(name, i);
         i += step.length;
-        if (!step.well_formed || !is_unicode_white_space(step.code_point)) end = i;
+        if (!trimmed(step)) end = i;
     }
     return std::string(name.substr(begin, end - begin));
 }

@@ -4,11 +4,13 @@
 // (web/overview_figures.js) and the tests of both hold them to one fixture.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "players.h"
 #include "records_model.h"
 #include "session_file_reader.h"
 
@@ -57,5 +59,27 @@ struct ParsedMerged {
     int damaged_lines = 0;
 };
 ParsedMerged parse_merged_csv(std::string_view text);
+
+// The rows of one title (its session key) for everyone on the device, from
+// the session files in `folder` (the first title's folder): each player of
+// the roster from their own file, in the roster's order, then the guest
+// (id empty, named `guest_word`) from the device's own file when it holds
+// rows of the title. A missing file is a player without games.
+std::vector<PlayerRows> load_player_rows(const std::filesystem::path& folder, const PlayerRoster& roster,
+                                         const std::string& session_key, const std::string& guest_word);
+
+// "larnivo_all_records_YYYY-MM-DD.csv", the date being `now`'s.
+std::string merged_file_name(LocalMicros now);
+// Every row of every title (`session_keys`) of everyone, as the merged file:
+// the players in the roster's order, then the guest when the device's own
+// files hold rows; within one person the titles in the order given, each
+// file's rows in their order, damaged lines left out. Written whole into
+// `folder` under merged_file_name(now); gives the file's path (UTF-8), or
+// nothing when it could not be written (`error`, when given, gets the
+// errno-like cause; an older file of that name stays as it was).
+std::optional<std::string> export_all_records(const std::filesystem::path& folder, const PlayerRoster& roster,
+                                              const std::vector<std::string>& session_keys,
+                                              const std::string& guest_word, LocalMicros now,
+                                              int* error = nullptr);
 
 }  // namespace larnivo

@@ -234,8 +234,14 @@ bool parse_local_time(std::string_view s, LocalMicros& out) {
     return true;
 }
 
-SessionFileContents parse_session_text(std::string_view text, const std::string& game_key) {
-    SessionFileContents result;
+namespace {
+
+// Walks the rows of `game_key` in text of the session file's form, counting
+// what it skips into `result`, and hands each good row to `take` with the
+// fields it was read from.
+template <typename Take>
+void walk_session_text(std::string_view text, const std::string& game_key, SessionFileContents& result,
+                       Take&& take) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     Layout layout = default_layout();
@@ -278,41 +284,70 @@ SessionFileContents parse_session_text(std::string_view text, const std::string&
             ++result.other_games;
             continue;
         }
-        result.rows.push_back(row);
+        take(rec, row);
     }
+}
+
+}  // namespace
+
+SessionFileContents parse_session_text(std::string_view text, const std::string& game_key) {
+    SessionFileContents result;
+    walk_session_text(text, game_key, result,
+                      [&](const RawRecord&, const SessionRecord& row) { result.rows.push_back(row); });
     return result;
 }
 
-SessionFileContents read_session_file(const std::string& path, const std::string& game_key) {
-    SessionFileContents result;
+SessionFileFields parse_session_fields(std::string_view text, const std::string& game_key) {
+    SessionFileFields result;
+    SessionFileContents counts;
+    const std::size_t columns = session_columns().size();
+    walk_session_text(text, game_key, counts, [&](const RawRecord& rec, const SessionRecord&) {
+        // Only rows in the game's own twelve columns can be copied as they are.
+        if (rec.fields.size() != columns) {
+            ++counts.skipped;
+            return;
+        }
+        result.rows.emplace_back(rec.fields.begin(), rec.fields.end());
+    });
+    result.skipped = counts.skipped;
+    return result;
+}
+
+namespace {
+
+// The whole text of a session file; false with `status` and `error` set
+// when there is none to read.
+bool read_session_text(const std::string& path, std::string& text, SessionFileStatus& status, std::string& error) {
+    status = SessionFileStatus::Read;
+    error.clear();
     const fs::path p = fs::u8path(path);
     std::error_code ec;
     const fs::file_status st = fs::status(p, ec);
     if (st.type() == fs::file_type::not_found) {
-        result.status = SessionFileStatus::Missing;
-        return result;
+        status = SessionFileStatus::Missing;
+        return false;
     }
     if (ec || !fs::is_regular_file(st)) {
-        result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": " + (ec ? ec.message() : std::string("not a file"));
-        return result;
+        status = SessionFileStatus::Unreadable;
+        error = path + ": " + (ec ? ec.message() : std::string("not a file"));
+        return false;
     }
     // Through the platform's descriptors rather than a stream: the browser
     // build then carries no stream and locale machinery.
     durable_file::Handle in{};
     if (const int err = durable_file::open_for_reading(p, in); err != 0) {
-        result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": cannot be opened (" + std::strerror(err) + ")";
-        return result;
+        status = SessionFileStatus::Unreadable;
+        error = path + ": cannot be opened (" + std::strerror(err) + ")";
+        return false;
     }
-    std::string text;
+    text.clear();
     std::int64_t size = 0;
     int err = durable_file::size_of(in, size);
     if (err == 0 && size > kMaxFileBytes) {
         durable_file::close(in);
-        result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": " + std::to_string(size) + " bytes, too large for a session file";
-        return result;
+        status = SessionFileStatus::Unreadable;
+        error = path + ": " + std::to_string(size) + " bytes, too large for a session file";
+        return false;
     }
     // Read to the end, whatever the size said: the file may grow meanwhile,
     // but never past the limit.
@@ -327,20 +362,47 @@ SessionFileContents read_session_file(const std::string& path, const std::string
         if (err != 0 || got == 0) break;
         if (static_cast<std::int64_t>(text.size() + got) > kMaxFileBytes) {
             durable_file::close(in);
-            result.status = SessionFileStatus::Unreadable;
-            result.error = path + ": too large for a session file";
-            return result;
+            status = SessionFileStatus::Unreadable;
+            error = path + ": too large for a session file";
+            return false;
         }
         text.append(buffer, got);
     }
     durable_file::close(in);
     if (err != 0) {
-        result.status = SessionFileStatus::Unreadable;
-        result.error = path + ": read error (" + std::strerror(err) + ")";
+        status = SessionFileStatus::Unreadable;
+        error = path + ": read error (" + std::strerror(err) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SessionFileContents read_session_file(const std::string& path, const std::string& game_key) {
+    std::string text;
+    SessionFileStatus status = SessionFileStatus::Read;
+    std::string error;
+    if (!read_session_text(path, text, status, error)) {
+        SessionFileContents result;
+        result.status = status;
+        result.error = error;
         return result;
     }
-    result = parse_session_text(text, game_key);
-    return result;
+    return parse_session_text(text, game_key);
+}
+
+SessionFileFields read_session_file_fields(const std::string& path, const std::string& game_key) {
+    std::string text;
+    SessionFileStatus status = SessionFileStatus::Read;
+    std::string error;
+    if (!read_session_text(path, text, status, error)) {
+        SessionFileFields result;
+        result.status = status;
+        result.error = error;
+        return result;
+    }
+    return parse_session_fields(text, game_key);
 }
 
 SessionFileContents read_session_files(const std::vector<std::string>& paths, const std::string& game_key) {

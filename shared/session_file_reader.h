@@ -72,6 +72,19 @@ SessionFileContents read_session_file(const std::string& path, const std::string
 // none exists.
 SessionFileContents read_session_files(const std::vector<std::string>& paths, const std::string& game_key);
 
+// The good rows of a file as the text of their twelve fields, exactly as
+// they stand in the file (for copying them into another file): the same rows
+// the typed reading gives, less any that a header of other columns laid out
+// differently.
+struct SessionFileFields {
+    SessionFileStatus status = SessionFileStatus::Read;
+    std::string error;
+    std::vector<std::vector<std::string>> rows;  // in file order, each the twelve session columns
+    int skipped = 0;                             // rows not given back, other games' included
+};
+SessionFileFields parse_session_fields(std::string_view text, const std::string& game_key);
+SessionFileFields read_session_file_fields(const std::string& path, const std::string& game_key);
+
 // "YYYY-MM-DDTHH:MM:SS" (a space for the T and a fraction of a second are
 // accepted too) as local microseconds; false when it is not a valid time.
 bool parse_local_time(std::string_view text, LocalMicros& out);

@@ -94,6 +94,7 @@ TEST(PlayerNames, EachNameIsTakenOrRefusedForItsReason) {
         {"박순자", NameProblem::None, "박순자"},
         {"  박순자 \t", NameProblem::None, "박순자"},
         {"\xE3\x80\x80박순자\xE3\x80\x80", NameProblem::None, "박순자"},  // ideographic spaces at both ends
+        {"\xEF\xBB\xBF박순자\xC2\xA0", NameProblem::None, "박순자"},  // a byte-order mark, a no-break space
         {"박 순 자", NameProblem::None, "박 순 자"},
         {"Kim, \"Jr\"", NameProblem::None, "Kim, \"Jr\""},
         {twelve, NameProblem::None, twelve},
