@@ -15,7 +15,7 @@ struct SeriesText {
     const char* text;
 };
 
-inline constexpr std::array<SeriesText, 74> SERIES_TEXTS{{
+inline constexpr std::array<SeriesText, 76> SERIES_TEXTS{{
     {"press_g", "G: 다른 게임"},
     {"titles_heading", "무엇을 할까요?"},
     {"titles_hint", "할 게임을 고르세요. 돌아가려면 ESC를 누르세요."},
@@ -90,6 +90,8 @@ inline constexpr std::array<SeriesText, 74> SERIES_TEXTS{{
     {"overview_export_failed", "파일을 저장하지 못했습니다. 저장 공간이 남아 있는지 확인하고 다시 해 보세요."},
     {"overview_player_records", "{name} 님의 기록"},
     {"records_title_player", "{name} 님의 기록"},
+    {"code_delete_digit", "지우기"},
+    {"overview_chart_hint", "ESC 또는 화면 터치로 모두의 기록으로 돌아갑니다."},
 }};
 
 }  // namespace larnivo

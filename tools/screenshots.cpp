@@ -6,16 +6,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "engine/admin_draw.h"
+#include "engine/admin_screen.h"
 #include "engine/read_aloud.h"
 #include "engine/records_screen.h"
 #include "engine/title_entry.h"
+#include "engine/title_list.h"
 #include "shared/players.h"
 #include "engine/scripted_play.h"
+#include "shared/code_hash.h"
+#include "shared/session_row.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
 #include "titles/antonym/language.h"
@@ -111,6 +117,184 @@ bool save_longest_proverb(const std::filesystem::path& dir, ScreenSize size, con
     }
     std::cerr << "no draw of level " << longest->level << " asks " << prompt << '\n';
     return false;
+}
+
+// The care worker's screens, over a folder of players of their own: the
+// list with a player chosen, a name half typed with a syllable composed,
+// the question before a removal, the code asked, everyone's records with
+// thirty players, and one player's chart.
+int save_admin_shots(const std::filesystem::path& dir, ScreenSize size, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    const LocalMicros now = local_micros(2026, 12, 16, 18, 0, 0);
+    const LocalClock clock = [now] { return now; };
+    PlayerRoster roster(folder, clock);
+    const char* const family[] = {"김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"};
+    const char* const given[] = {"영희", "철수", "순자", "말순", "정호"};
+    for (int i = 0; i < 30; ++i)
+        roster.add(std::string(family[i % 10]) + given[(i / 10 + i) % 5] + (i >= 10 ? std::to_string(i / 10 + 1) : ""),
+                   "손님");
+    roster.add("황보 가나다라마바사", "손님");  // a long name, the longest allowed
+    std::vector<PlayerRows> rows;
+    int n = 0;
+    for (const Player& p : roster.players()) {
+        PlayerRows r{p.id, p.name, {}};
+        const int games = (n * 7) % 13;
+        for (int g = 0; g < games; ++g) {
+            SessionRecord s;
+            s.game = "mirdal_59_antonym";
+            s.status = (g + n) % 9 == 4 ? "stopped" : "completed";
+            s.started_at = now - static_cast<LocalMicros>(games - g) * (n % 3 + 1) * 86400 * kMicrosPerSecond;
+            s.duration_seconds = 240 + 60 * (g % 5);
+            s.ended_at = s.started_at + s.duration_seconds * kMicrosPerSecond;
+            s.correct = s.status == "stopped" ? 0 : 50 + (g * 11 + n * 5) % 70;
+            s.wrong = s.status == "stopped" ? 0 : 120 - s.correct;
+            s.score = s.correct;
+            r.rows.push_back(s);
+        }
+        rows.push_back(r);
+        ++n;
+    }
+    PlayerRows guest{"", "손님", {}};
+    for (int g = 0; g < 3; ++g) {
+        SessionRecord s;
+        s.game = "mirdal_59_antonym";
+        s.status = "completed";
+        s.started_at = now - (g + 2) * 86400 * kMicrosPerSecond;
+        s.duration_seconds = 600;
+        s.ended_at = s.started_at + 600 * kMicrosPerSecond;
+        s.correct = 90 - g * 10;
+        s.wrong = 30 + g * 10;
+        s.score = s.correct;
+        guest.rows.push_back(s);
+    }
+    rows.push_back(guest);
+    std::optional<std::string> code;
+
+    TitleTexts texts(std::make_unique<LanguageManager>(), title_program().titles.shared_texts);
+    const TitleConstants constants = title_constants_for(size);
+    const TitleList titles = title_program().titles;
+    AdminContext context;
+    context.roster = &roster;
+    context.load_code_hash = [&code] { return code; };
+    context.save_code_hash = [&code](const std::string& h) {
+        code = h.empty() ? std::nullopt : std::optional<std::string>(h);
+        return true;
+    };
+    for (const TitleDescriptor& t : titles.titles) {
+        context.title_ids.push_back(t.id);
+        context.title_names.push_back(t.name);
+    }
+    context.load_rows = [&rows](const std::string&) { return rows; };
+    context.export_all = [] { return std::optional<std::string>("/home/센터/session_logs/larnivo_all_records_2026-12-16.csv"); };
+    context.clock = clock;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGB888);
+    UIRenderer ui(surface, texts, constants);
+    const auto input = [](AdminScreen& a, InputKind kind, const std::string& text = {}, SDL_Keycode key = 0) {
+        Input in{kind};
+        in.text = text;
+        in.key = key;
+        a.handle(in);
+    };
+    const auto press = [](AdminScreen& a, const std::string& id) {
+        for (const AdminTarget& t : a.view().targets) {
+            if (t.id != id) continue;
+            Input in{InputKind::PointerPress};
+            in.x = t.rect.centerx();
+            in.y = t.rect.centery();
+            a.handle(in);
+            return;
+        }
+    };
+    const std::string first = "player:" + roster.players()[2].id;
+    struct Shot {
+        std::string name;
+        std::function<void(AdminScreen&)> setup;
+    };
+    const std::vector<Shot> shots = {
+        {"admin-main", [&](AdminScreen& a) {
+             press(a, "add");
+             input(a, InputKind::TextInput, "한순이");
+             input(a, InputKind::KeyPress, {}, SDLK_RETURN);
+             press(a, first);
+         }},
+        {"admin-name-entry", [&](AdminScreen& a) {
+             press(a, "add");
+             input(a, InputKind::TextInput, "박철");
+             input(a, InputKind::TextEditing, "수");
+         }},
+        {"admin-name-refused", [&](AdminScreen& a) {
+             press(a, "add");
+             input(a, InputKind::TextInput, "손님");
+             input(a, InputKind::KeyPress, {}, SDLK_RETURN);
+         }},
+        {"admin-confirm-remove", [&](AdminScreen& a) {
+             // Twelve games of the chosen player in her own file.
+             const Player& p = roster.players()[2];
+             std::filesystem::create_directories(roster.folder_of(p.id));
+             std::string body = session_header();
+             for (int g = 0; g < 12; ++g) {
+                 SessionRow row;
+                 row.game = "mirdal_59_antonym";
+                 row.status = "completed";
+                 row.started_at = "2026-12-0" + std::to_string(1 + g % 9) + "T10:00:00";
+                 row.ended_at = "2026-12-0" + std::to_string(1 + g % 9) + "T10:10:00";
+                 row.duration_seconds = 600;
+                 row.language = "ko";
+                 row.correct_actions = 100;
+                 row.wrong_actions = 20;
+                 row.score = 100;
+                 body += session_record(row);
+             }
+             std::ofstream(roster.folder_of(p.id) / session_file_name("mirdal_59_antonym"), std::ios::binary) << body;
+             press(a, first);
+             press(a, "remove");
+         }},
+        {"admin-code-set", [&](AdminScreen& a) {
+             code = hash_code("1234");
+             press(a, "code");
+             input(a, InputKind::TextInput, "7");
+         }},
+        {"admin-code-ask", [&](AdminScreen& a) {
+             code = hash_code("1234");
+             a.open();
+             input(a, InputKind::TextInput, "5555");
+             input(a, InputKind::TextInput, "12");
+         }},
+        {"admin-overview", [&](AdminScreen& a) { press(a, "overview"); }},
+        {"admin-overview-exported", [&](AdminScreen& a) {
+             press(a, "overview");
+             press(a, "next");
+             press(a, "export");
+         }},
+        {"admin-player-chart", [&](AdminScreen& a) {
+             press(a, "overview");
+             Input down{InputKind::Arrow};
+             down.key = SDLK_DOWN;
+             a.handle(down);
+             a.handle(down);
+             input(a, InputKind::KeyPress, {}, SDLK_RETURN);
+         }},
+    };
+    int failures = 0;
+    for (const Shot& shot : shots) {
+        code.reset();
+        AdminScreen admin(context, constants, texts);
+        admin.open();
+        shot.setup(admin);
+        draw_admin(ui, admin.view());
+        const auto path = dir / (shot.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        if (save_png(surface, path.string())) {
+            std::cout << path.string() << '\n';
+        } else {
+            std::cerr << "could not write " << path.string() << '\n';
+            ++failures;
+        }
+    }
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(folder, ec);
+    return failures;
 }
 
 }  // namespace
@@ -307,6 +491,9 @@ int main(int argc, char** argv) {
         }
         SDL_FreeSurface(surface);
     }
+    // The care worker's screens at both desktop sizes and a tablet's.
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}, ScreenSize{820, 1180}})
+        failures += save_admin_shots(dir, size, logs / "admin");
     std::filesystem::remove_all(logs, ec);
     return failures == 0 ? 0 : 1;
 }
