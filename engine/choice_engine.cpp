@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "../shared/device_settings.h"
+#include "../shared/players_overview.h"
 #include "../shared/senior_helpers.h"
 #include "../shared/texts.h"
 #include "platform.h"
@@ -362,6 +363,24 @@ AdminContext ChoiceGame::make_admin_context() {
     }
     c.current_title = current_title_;
     if (options_.clock) c.clock = options_.clock;
+    // Every title's session key, for the overview and the merged file.
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < titles_.titles.size(); ++i)
+        keys.push_back(static_cast<int>(i) == current_title_ ? settings_.session_name
+                                                             : titles_.titles[i].make_parts().settings.session_name);
+    if (keys.empty()) keys.push_back(settings_.session_name);
+    const std::string guest = texts_->get_text("players_guest");
+    PlayerRoster* roster = roster_.get();
+    const std::vector<std::string> ids = c.title_ids;
+    c.load_rows = [roster, keys, ids, guest](const std::string& title_id) {
+        const auto found = std::find(ids.begin(), ids.end(), title_id);
+        const std::size_t index = found == ids.end() ? 0 : static_cast<std::size_t>(found - ids.begin());
+        return load_player_rows(roster->folder(), *roster, keys[std::min(index, keys.size() - 1)], guest);
+    };
+    const LocalClock clock = c.clock;
+    c.export_all = [roster, keys, guest, clock]() {
+        return export_all_records(roster->folder(), *roster, keys, guest, clock());
+    };
     return c;
 }
 
