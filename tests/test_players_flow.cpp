@@ -4,6 +4,7 @@
 // session files and settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -498,4 +499,88 @@ TEST(PlayersPicker, DamagedListShowsTheNote) {
     EXPECT_EQ(v.players->note, "사람 목록의 일부를 읽지 못했습니다. 읽은 사람만 보여 드립니다.");
     ASSERT_EQ(v.players->cards.size(), 2u);
     EXPECT_EQ(v.players->cards[0].name, "김영희");
+}
+
+// The keys and text of the players' screens, as the translator gives them
+// to the flow: a table of SDL events and the inputs they make.
+TEST(PlayersInput, TranslatorGivesTheNewInputs) {
+    auto key_event = [](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.state = SDL_PRESSED;
+        return e;
+    };
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "김");
+    SDL_Event composing{};
+    composing.type = SDL_TEXTEDITING;
+    std::snprintf(composing.edit.text, sizeof composing.edit.text, "%s", "기");
+    struct Case {
+        std::string what;
+        SDL_Event event;
+        bool text_input_on;
+        std::optional<InputKind> kind;
+        std::string text;
+        SDL_Keycode key;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Alt+M", key_event(SDLK_m, KMOD_LCTRL | KMOD_LALT), false, InputKind::AdminKeys, "", 0},
+        {"Ctrl+Alt+M (right keys)", key_event(SDLK_m, KMOD_RCTRL | KMOD_RALT), false, InputKind::AdminKeys, "", 0},
+        {"M alone", key_event(SDLK_m, KMOD_NONE), false, std::nullopt, "", 0},
+        {"Ctrl+M", key_event(SDLK_m, KMOD_LCTRL), false, std::nullopt, "", 0},
+        {"P", key_event(SDLK_p, KMOD_NONE), false, InputKind::PlayersKey, "", 0},
+        {"Backspace", key_event(SDLK_BACKSPACE, KMOD_NONE), true, InputKind::Backspace, "", 0},
+        {"Space keeps its key", key_event(SDLK_SPACE, KMOD_NONE), false, InputKind::KeyPress, "", SDLK_SPACE},
+        {"Return keeps its key", key_event(SDLK_RETURN, KMOD_NONE), false, InputKind::KeyPress, "", SDLK_RETURN},
+        {"Tab", key_event(SDLK_TAB, KMOD_NONE), false, InputKind::Arrow, "", SDLK_TAB},
+        {"7 without text input", key_event(SDLK_7, KMOD_NONE), false, InputKind::TextInput, "7", 0},
+        {"keypad 0 without text input", key_event(SDLK_KP_0, KMOD_NONE), false, InputKind::TextInput, "0", 0},
+        {"keypad 9 without text input", key_event(SDLK_KP_9, KMOD_NONE), false, InputKind::TextInput, "9", 0},
+        {"7 while text input is on (it comes as text)", key_event(SDLK_7, KMOD_NONE), true, std::nullopt, "", 0},
+        {"committed text", typed, true, InputKind::TextInput, "김", 0},
+        {"composition", composing, true, InputKind::TextEditing, "기", 0},
+    };
+    HeadlessGame h;  // SDL's video started
+    for (const Case& c : cases) {
+        if (c.text_input_on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+        EventTranslator t;
+        const TranslatedEvent out = t.translate(c.event, h.game->screen(), false, 24);
+        ASSERT_EQ(out.input.has_value(), c.kind.has_value()) << c.what;
+        if (!c.kind) continue;
+        EXPECT_EQ(out.input->kind, *c.kind) << c.what;
+        EXPECT_EQ(out.input->text, c.text) << c.what;
+        if (c.key) {
+            EXPECT_EQ(out.input->key, c.key) << c.what;
+        }
+    }
+    SDL_StopTextInput();
+}
+
+// SDL's text input is off from the start, on only while the care worker's
+// screen takes a name, and off again after.
+TEST(PlayersInput, TextInputOnlyWhileANameIsTyped) {
+    SDL_StartTextInput();  // as SDL leaves it when its video starts on a desktop
+    PlayersGame p({});
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    ASSERT_TRUE(p.input(ctrl_alt_m()));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    ASSERT_TRUE(p.key(InputKind::KeyPress, SDLK_RETURN));  // 사람 더하기
+    ASSERT_EQ(p.g().admin_screen()->page(), AdminPage::NameEntry);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    Input typed{InputKind::TextInput};
+    typed.text = "김영희";
+    ASSERT_TRUE(p.input(typed));
+    ASSERT_TRUE(p.key(InputKind::KeyPress, SDLK_RETURN));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(p.roster->players().size(), 1u);
+    ASSERT_TRUE(p.key(InputKind::Escape));
+    EXPECT_EQ(p.g().fields().state, "players");
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
