@@ -83,8 +83,9 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
     // SDL turns text input on when its video starts on a desktop; the game
-    // takes single keys, so it stays off until a name is typed.
-    SDL_StopTextInput();
+    // takes single keys, so it stays off until a name is typed. The
+    // browser's keys are left as SDL sets them: the page has fields of its own.
+    if (game_keeps_players()) SDL_StopTextInput();
     text_input_on_ = false;
 }
 
@@ -397,6 +398,7 @@ void ChoiceGame::admin_closed() {
 }
 
 void ChoiceGame::sync_text_input() {
+    if (!roster_) return;  // no care worker's screen: SDL's text input as it was
     const bool want = admin_ && flow_->view().state == GAME_STATES::ADMIN && admin_->wants_text_input();
     if (want && !text_input_on_) {
         const Rect r = admin_->text_input_rect();
