@@ -295,11 +295,12 @@ void ChoiceGame::set_roster(std::unique_ptr<PlayerRoster> roster) {
             admin_->open();
         };
         hooks.handle = [this](const Input& input) {
+            // Only a new page counts as a new screen for the bounce rule:
+            // the code's digits pressed in quick succession all count.
             const AdminPage before = admin_->page();
-            const AdminView before_view = admin_->view();
             AdminStep step;
             step.open = admin_->handle(input);
-            step.changed = admin_->page() != before || admin_->view() != before_view;
+            step.changed = admin_->page() != before;
             needs_redraw_ = true;
             return step;
         };

@@ -584,3 +584,44 @@ TEST(PlayersInput, TextInputOnlyWhileANameIsTyped) {
     EXPECT_EQ(p.g().fields().state, "players");
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
+
+// On the care worker's screen a press that opens another page is one
+// action: its second half, within the bounce time, does not act on the new
+// page; presses that stay on the page (the code's digits) all count.
+TEST(PlayersAdmin, BounceRuleOnTheCareWorkersScreen) {
+    PlayersGame p({"김영희"});
+    ASSERT_TRUE(p.input(ctrl_alt_m()));
+    ASSERT_EQ(p.g().admin_screen()->page(), AdminPage::Main);
+    // 사람 더하기 by a press on it: the name box; a second press at once is
+    // not a confirmation of an empty name.
+    Rect add;
+    for (const AdminTarget& t : p.g().admin_screen()->view().targets)
+        if (t.label == "사람 더하기") add = t.rect;
+    ASSERT_GT(add.width, 0);
+    ASSERT_TRUE(p.press_rect(add));
+    ASSERT_EQ(p.g().admin_screen()->page(), AdminPage::NameEntry);
+    p.clock.advance(100);
+    EXPECT_FALSE(p.g().handle_input(Input{InputKind::KeyPress, 0, 0, SDLK_RETURN}));
+    EXPECT_TRUE(p.g().admin_screen()->view().message.empty());
+    ASSERT_TRUE(p.key(InputKind::Escape));
+    ASSERT_EQ(p.g().admin_screen()->page(), AdminPage::Main);
+    // The code's page: four digits pressed 100 ms apart all count.
+    Rect code;
+    for (const AdminTarget& t : p.g().admin_screen()->view().targets)
+        if (t.label == "암호 정하기") code = t.rect;
+    ASSERT_TRUE(p.press_rect(code));
+    ASSERT_EQ(p.g().admin_screen()->page(), AdminPage::CodeSet);
+    p.clock.advance(PRESS_BOUNCE_MS);
+    std::vector<Rect> digits(10);
+    for (const AdminTarget& t : p.g().admin_screen()->view().targets)
+        if (t.kind == AdminTarget::Kind::Digit && t.label.size() == 1 && t.label[0] >= '0' && t.label[0] <= '9')
+            digits[static_cast<std::size_t>(t.label[0] - '0')] = t.rect;
+    for (int d : {1, 2, 3}) {
+        Input in{InputKind::PointerPress};
+        in.x = digits[static_cast<std::size_t>(d)].centerx();
+        in.y = digits[static_cast<std::size_t>(d)].centery();
+        p.clock.advance(100);
+        EXPECT_TRUE(p.g().handle_input(in)) << d;
+    }
+    EXPECT_EQ(p.g().admin_screen()->view().digits, 3);
+}
