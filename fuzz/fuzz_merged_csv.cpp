@@ -6,7 +6,8 @@
 // nothing damaged.
 //
 // Seeds: fuzz/corpus/fuzz_merged_csv: the overview fixture's merged file,
-// one with quoted names and fields, one damaged.
+// one with quoted names and fields, one with a quoted line break and a
+// stray quote, one damaged.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,8 +1,9 @@
 // The small files of one record a line (players.csv, the merged records),
-// read line by line: none of their fields ever holds a line break, so a
+// read line by line: a name never holds a line break, so in players.csv a
 // quoted field that would run over a line end is damage, and that line alone
-// is lost. Fields are read as RFC 4180 says (quoted when they hold a comma or
-// a quote, a quote inside doubled).
+// is lost (the merged file's reader joins the few lines a copied session
+// field may run over). Fields are read as RFC 4180 says (quoted when they
+// hold a comma, a quote or a line break, a quote inside doubled).
 #pragma once
 
 #include <string>

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kPlayerColumn = "player";
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+// Lines one row of the merged file may run over, its quoted line breaks
+// included; more is taken for a stray quote.
+constexpr std::size_t kMaxLinesInARow = 8;
 
 int percent_half_up(std::int64_t right, std::int64_t given) {
     if (given <= 0) return -1;
@@ -106,17 +109,34 @@ ParsedMerged parse_merged_csv(std::string_view text) {
     const std::vector<CsvLine> lines = csv_lines(text);
     bool seen_crlf = false;
     std::vector<std::string> fields;
-    for (const CsvLine& line : lines) {
-        seen_crlf = seen_crlf || line.crlf;
-        if (line.text.empty()) continue;
-        if (!split_csv_line(line.text, fields) || fields.size() != header.size() || fields[0].empty()) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        seen_crlf = seen_crlf || lines[i].crlf;
+        if (lines[i].text.empty()) continue;
+        std::size_t last = i;
+        bool ok = split_csv_line(lines[i].text, fields);
+        // A session file may hold a quoted line break (its reader keeps it),
+        // and the row is copied as it stands: a quote left open at the end of
+        // a line may close on one of the next few. If it does not, the quote
+        // was a stray one, and only its own line is lost.
+        for (std::size_t j = i + 1; !ok && j < lines.size() && j <= i + kMaxLinesInARow; ++j) {
+            const char* begin = lines[i].text.data();
+            const char* end = lines[j].text.data() + lines[j].text.size();
+            if (split_csv_line(std::string_view(begin, static_cast<std::size_t>(end - begin)), fields) &&
+                fields.size() == header.size()) {
+                ok = true;
+                last = j;
+            }
+        }
+        if (!ok || fields.size() != header.size() || fields[0].empty()) {
             ++parsed.damaged_lines;
             continue;
         }
+        for (std::size_t j = i + 1; j <= last; ++j) seen_crlf = seen_crlf || lines[j].crlf;
+        i = last;
         if (fields == header) continue;
         // The file is written whole with CR LF after every row: a last line
         // without it was cut short, and its last number may be cut too.
-        if (!line.terminated && seen_crlf) {
+        if (!lines[last].terminated && seen_crlf) {
             ++parsed.damaged_lines;
             continue;
         }

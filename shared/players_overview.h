@@ -52,8 +52,8 @@ struct MergedRow {
     std::vector<std::string> fields;  // the twelve columns, as text
 };
 std::string format_merged_csv(const std::vector<MergedRow>& rows);
-// Reads a merged file back (BOM or none, CR LF or LF); a damaged line is
-// skipped and counted.
+// Reads a merged file back (BOM or none, CR LF or LF, a quoted line break
+// inside a field); a damaged line is skipped and counted.
 struct ParsedMerged {
     std::vector<MergedRow> rows;
     int damaged_lines = 0;

@@ -35,6 +35,10 @@ constexpr std::array<const char*, kColumns> kColumnNames = {
 struct Layout {
     std::array<std::size_t, kColumns> index{};
     std::size_t fields = 0;
+    // For each of the game's twelve columns, where it stands in a row (npos:
+    // the file has no such column), for copying a row's fields in the
+    // game's own order.
+    std::vector<std::size_t> all;
 };
 
 // The layout of the game's own header, for a file whose header is lost.
@@ -46,6 +50,8 @@ Layout default_layout() {
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == kColumnNames[c]) layout.index[c] = i;
     }
+    layout.all.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) layout.all[i] = i;
     return layout;
 }
 
@@ -178,6 +184,23 @@ Layout layout_from_header(const RawRecord& rec) {
             }
         }
     }
+    // Every column of the game's by its name; one not named stands where the
+    // reading above put it, or in its own place in a header of the game's
+    // width, or nowhere.
+    const std::vector<std::string>& names = session_columns();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        layout.all[k] = std::string_view::npos;
+        for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+            if (rec.fields[i] == names[k]) {
+                layout.all[k] = i;
+                break;
+            }
+        }
+        if (layout.all[k] != std::string_view::npos) continue;
+        for (int c = 0; c < kColumns; ++c)
+            if (names[k] == kColumnNames[c]) layout.all[k] = layout.index[c];
+        if (layout.all[k] == std::string_view::npos && rec.fields.size() == names.size()) layout.all[k] = k;
+    }
     return layout;
 }
 
@@ -284,7 +307,7 @@ void walk_session_text(std::string_view text, const std::string& game_key, Sessi
             ++result.other_games;
             continue;
         }
-        take(rec, row);
+        take(rec, row, layout);
     }
 }
 
@@ -293,7 +316,7 @@ void walk_session_text(std::string_view text, const std::string& game_key, Sessi
 SessionFileContents parse_session_text(std::string_view text, const std::string& game_key) {
     SessionFileContents result;
     walk_session_text(text, game_key, result,
-                      [&](const RawRecord&, const SessionRecord& row) { result.rows.push_back(row); });
+                      [&](const RawRecord&, const SessionRecord& row, const Layout&) { result.rows.push_back(row); });
     return result;
 }
 
@@ -301,13 +324,11 @@ SessionFileFields parse_session_fields(std::string_view text, const std::string&
     SessionFileFields result;
     SessionFileContents counts;
     const std::size_t columns = session_columns().size();
-    walk_session_text(text, game_key, counts, [&](const RawRecord& rec, const SessionRecord&) {
-        // Only rows in the game's own twelve columns can be copied as they are.
-        if (rec.fields.size() != columns) {
-            ++counts.skipped;
-            return;
-        }
-        result.rows.emplace_back(rec.fields.begin(), rec.fields.end());
+    walk_session_text(text, game_key, counts, [&](const RawRecord& rec, const SessionRecord&, const Layout& layout) {
+        // In the game's own order; a column the file does not have stays empty.
+        std::vector<std::string>& fields = result.rows.emplace_back(columns);
+        for (std::size_t k = 0; k < columns; ++k)
+            if (layout.all[k] < rec.fields.size()) fields[k].assign(rec.fields[layout.all[k]]);
     });
     result.skipped = counts.skipped;
     return result;

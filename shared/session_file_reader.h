@@ -74,8 +74,9 @@ SessionFileContents read_session_files(const std::vector<std::string>& paths, co
 
 // The good rows of a file as the text of their twelve fields, exactly as
 // they stand in the file (for copying them into another file): the same rows
-// the typed reading gives, less any that a header of other columns laid out
-// differently.
+// the typed reading gives. Under a header of other columns (a file
+// rearranged in a spreadsheet) the fields are put in the game's order by
+// their names, and a column the file lacks is left empty.
 struct SessionFileFields {
     SessionFileStatus status = SessionFileStatus::Read;
     std::string error;

@@ -222,6 +222,8 @@ TEST(MergedFile, FormatAndParseAgreeOnAwkwardNamesAndFields) {
                                     "600", "ko", "2", "10", "3", "0", "0", "10"};
     std::vector<MergedRow> rows{{"Kim, \"Jr\"", fields}, {"\"", fields}, {" 가 나 ", fields}, {"😀", fields}};
     rows[1].fields[5] = "a,\"b\"";
+    rows[2].fields[5] = "say \"ko\"\r\nnext line";  // a line break a session file may hold
+    rows[3].fields[1] = "two\nlines\rand more";
     const std::string text = format_merged_csv(rows);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBFplayer,game,status,started_at,ended_at,duration_seconds,language,"
                          "levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n"
@@ -255,6 +257,8 @@ TEST(MergedFile, AFileFromElsewhereIsReadAsFarAsItCanBe) {
         {"a row without the player column", header + row.substr(4) + "\r\n", 0, 1},
         {"an empty player", header + "," + row.substr(row.find(',') + 1) + "\r\n", 0, 1},
         {"cut short", header + row + "\r\n" + row.substr(0, row.size() - 1), 1, 1},
+        {"a quote never closed before good rows", header + "\"" + row + "\r\n" + row + "\r\n" + row + "\r\n", 2, 1},
+        {"a quoted line break", header + "\"가\r\n나\"" + row.substr(3) + "\r\n" + row + "\r\n", 2, 0},
         {"no line end at all, as an editor leaves it", header.substr(0, header.size() - 2), 0, 0},
         {"empty", "", 0, 0},
     };
@@ -277,6 +281,25 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenGivesNothingAndLeavesWhatWasThere) {
     EXPECT_NE(error, 0);
     EXPECT_TRUE(fs::is_directory(root / merged_file_name(now)));
     EXPECT_FALSE(fs::exists(root / (merged_file_name(now) + ".tmp")));
+}
+
+TEST_F(ExportTest, RowsWithQuotesCommasAndLineBreaksComeBackAsTheyWere) {
+    const LocalMicros now = at("2026-12-16T15:00:00");
+    const fs::path source = fs::path(LARNIVO_SOURCE_DIR) / "tests" / "fixtures" / "session_files" / "quoted_fields.csv";
+    const std::string key = "mirdal_59_antonym";
+    fs::copy_file(source, root / session_file_name(key));
+    const PlayerRoster roster(root);
+    const auto path = export_all_records(root, roster, {key}, kGuest, now);
+    ASSERT_TRUE(path.has_value());
+    const ParsedMerged parsed = parse_merged_csv(read_whole_file(fs::u8path(*path)));
+    const SessionFileFields fields = read_session_file_fields(source.string(), key);
+    EXPECT_EQ(parsed.damaged_lines, 0);
+    ASSERT_EQ(parsed.rows.size(), fields.rows.size());
+    ASSERT_GE(parsed.rows.size(), 3u);
+    for (std::size_t i = 0; i < parsed.rows.size(); ++i) {
+        EXPECT_EQ(parsed.rows[i].player, kGuest);
+        EXPECT_EQ(parsed.rows[i].fields, fields.rows[i]);
+    }
 }
 
 TEST_F(ExportTest, WithNobodysGamesTheFileHoldsTheHeaderAndTheGuestOnlyWhenTheyPlayed) {

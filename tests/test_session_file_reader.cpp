@@ -215,3 +215,48 @@ TEST(SessionFileReader, LocalTimes) {
     EXPECT_EQ(at("2025-03-14T09:30:05.25") - at("2025-03-14T09:30:05"), 250000);
     EXPECT_EQ(format_local_seconds(at("2025-03-14T09:30:05")), "2025-03-14T09:30:05");
 }
+
+// The fields reader, which copies rows into the merged file of everyone's
+// records, takes the same rows as the typed reader from every fixture, and
+// each row's twelve fields, read again as a session row, are the same game.
+TEST(SessionFileFieldsReader, TakesTheRowsTheTypedReaderTakesInTheGamesColumns) {
+    for (const FixtureCase& c : fixture_cases()) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (kFixtures / c.file).string();
+        const SessionFileContents typed = read_session_file(path, kKey);
+        const SessionFileFields fields = read_session_file_fields(path, kKey);
+        EXPECT_EQ(fields.status, typed.status);
+        EXPECT_EQ(fields.skipped, typed.skipped);
+        ASSERT_EQ(fields.rows.size(), typed.rows.size());
+        for (std::size_t i = 0; i < fields.rows.size(); ++i) {
+            ASSERT_EQ(fields.rows[i].size(), session_columns().size());
+            const SessionFileContents again = parse_session_text(session_header() + csv_record(fields.rows[i]), kKey);
+            ASSERT_EQ(again.rows.size(), 1u) << csv_record(fields.rows[i]);
+            const SessionRecord& a = again.rows[0];
+            const SessionRecord& b = typed.rows[i];
+            EXPECT_EQ(a.status, b.status);
+            EXPECT_EQ(a.started_at, b.started_at);
+            EXPECT_EQ(a.ended_at, b.ended_at);
+            EXPECT_EQ(a.duration_seconds, b.duration_seconds);
+            EXPECT_EQ(a.language, b.language);
+            EXPECT_EQ(a.correct, b.correct);
+            EXPECT_EQ(a.wrong, b.wrong);
+            EXPECT_EQ(a.score, b.score);
+        }
+    }
+}
+
+TEST(SessionFileFieldsReader, FieldsStayAsWrittenAndOtherColumnsComeInTheGamesOrder) {
+    const SessionFileFields written = read_session_file_fields((kFixtures / "game_written.csv").string(), kKey);
+    ASSERT_FALSE(written.rows.empty());
+    const std::string text = testing_support::read_file(kFixtures / "game_written.csv");
+    // The first row's record, as the game wrote it, is in the file.
+    EXPECT_NE(text.find(csv_record(written.rows[0])), std::string::npos);
+
+    const SessionFileFields other = read_session_file_fields((kFixtures / "other_column_order.csv").string(), kKey);
+    ASSERT_EQ(other.rows.size(), 2u);
+    EXPECT_EQ(other.rows[1], (std::vector<std::string>{"mirdal_59_antonym", "stopped", "2025-03-14T10:02:11",
+                                                       "2025-03-14T10:03:40", "89", "", "", "5", "2", "", "", "5"}));
+    EXPECT_EQ(read_session_file_fields((kFixtures / "no_such_file.csv").string(), kKey).status,
+              SessionFileStatus::Missing);
+}
