@@ -169,11 +169,13 @@ std::vector<Rect> AdminScreen::main_buttons() const {
     return out;
 }
 
+// Lines 10 pixels apart; when they do not all fit, the last line's place
+// goes to the pager (이전, the page, 다음) at the bottom of the list.
 int AdminScreen::list_rows_per_page() const {
     const int step = row_height() + 10;
     const int all = std::max(1, (list_area().height + 10) / step);
     if (static_cast<int>(players().size()) <= all) return all;
-    return std::max(1, (list_area().height - row_height() - 10 + 10) / step);
+    return std::max(1, (list_area().height - row_height()) / step);
 }
 
 int AdminScreen::list_pages() const {

@@ -27,6 +27,7 @@
 #include "shared/utf8.h"
 #include "support/pixel_support.h"
 #include "support/temp_dir.h"
+#include "support/undeletable.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/language.h"
 
@@ -435,6 +436,44 @@ TEST_F(AdminScreenTest, RemovalCountsTheGamesAndDeletesThePlayersFolder) {
     EXPECT_EQ(names(), (std::vector<std::string>{"박철수"}));
 }
 
+TEST_F(AdminScreenTest, AListThatCannotBeWrittenOrAFolderThatCannotBeDeletedChangesNothing) {
+    screen->open();
+    add("김영희");
+    const std::string id = id_of("김영희");
+    write_games(id, "mirdal_59_antonym", 2);
+
+    // The list cannot be replaced (a folder stands in its place): the name
+    // typed stays in the box, and the screen says nothing changed.
+    const fs::path list = root / PLAYERS_FILE;
+    const std::string before = read_whole_file(list);
+    fs::remove(list);
+    fs::create_directories(list / "blocked");
+    ASSERT_TRUE(press("add"));
+    type("박철수");
+    enter();
+    EXPECT_EQ(screen->page(), AdminPage::NameEntry);
+    EXPECT_EQ(screen->view().message, text("admin_save_failed"));
+    EXPECT_TRUE(screen->view().message_is_error);
+    EXPECT_EQ(screen->view().text, "박철수");
+    EXPECT_EQ(names(), (std::vector<std::string>{"김영희"}));
+    send(InputKind::Escape);
+    fs::remove_all(list);
+    write_whole_file(list, before);
+
+    // A file of hers that cannot be deleted: she stays, with her games.
+    const fs::path file = roster->folder_of(id) / session_file_name("mirdal_59_antonym");
+    testing_support::UndeletableFile hold(file);
+    if (!hold.held()) GTEST_SKIP() << "no way to keep a file from deletion here";
+    ASSERT_TRUE(press("player:" + id));
+    ASSERT_TRUE(press("remove"));
+    ASSERT_TRUE(press("remove"));
+    EXPECT_EQ(screen->page(), AdminPage::Main);
+    EXPECT_EQ(screen->view().message, text("admin_remove_failed"));
+    EXPECT_TRUE(screen->view().message_is_error);
+    EXPECT_NE(roster->find(id), nullptr);
+    EXPECT_TRUE(fs::exists(file));
+}
+
 TEST_F(AdminScreenTest, TheCodeIsSetTwiceThenAskedAndCleared) {
     screen->open();
     ASSERT_TRUE(press("code"));
@@ -503,6 +542,11 @@ TEST_F(AdminScreenTest, TheCodeIsSetTwiceThenAskedAndCleared) {
     screen->open();
     ASSERT_EQ(screen->page(), AdminPage::CodeAsk);
     ASSERT_TRUE(press("close"));
+    EXPECT_FALSE(screen->is_open());
+    screen->open();
+    type("55");
+    Input escape{InputKind::Escape};
+    EXPECT_FALSE(screen->handle(escape));
     EXPECT_FALSE(screen->is_open());
 }
 
