@@ -625,3 +625,20 @@ TEST(PlayersAdmin, BounceRuleOnTheCareWorkersScreen) {
     }
     EXPECT_EQ(p.g().admin_screen()->view().digits, 3);
 }
+
+// Ctrl+Alt+M and P act only on the menu and the picker: a game, the guide,
+// the records and the chooser are never cut short.
+TEST(PlayersAdmin, CtrlAltMAndPDoNothingElsewhere) {
+    const std::vector<std::pair<std::string, InputKind>> elsewhere = {
+        {"playing", InputKind::KeyPress}, {"license", InputKind::GuideKey},
+        {"records", InputKind::RecordsKey}, {"titles", InputKind::TitlesKey}};
+    for (const auto& [state, way] : elsewhere) {
+        PlayersGame p({"김영희"});
+        p.choose(0);
+        ASSERT_TRUE(p.key(way));
+        ASSERT_EQ(p.g().fields().state, state);
+        EXPECT_FALSE(p.input(ctrl_alt_m())) << state;
+        EXPECT_FALSE(p.key(InputKind::PlayersKey)) << state;
+        EXPECT_EQ(p.g().fields().state, state);
+    }
+}
