@@ -68,6 +68,7 @@ soak:
 test-window: build
 	tests/window/run $(BUILD)/larnivo
 	tests/window/titles $(BUILD)/larnivo $(BUILD)/page_facts.json
+	tests/window/players $(BUILD)/larnivo $(BUILD)/page_facts.json
 
 # Reading aloud through a real speech-dispatcher of the test's own, and the
 # program where speech-dispatcher's library is missing (tests/speech/run).

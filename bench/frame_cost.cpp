@@ -12,6 +12,9 @@
 //                 rendered for the first time
 //   title-switch  the frame in which a title chosen in the chooser (Return)
 //                 becomes the current one: the new title's menu
+//   picker-first  the first frame of a game just made on a device with 30
+//                 players: the picker "누가 하시나요?", every name rendered
+//                 for the first time
 //   floor         fill the window's surface and present it
 // A frame is what the loop runs apart from its wait: events, update, draw.
 // Prints "MODE cpu_us=... wall_us=... frames=..." (CPU time of this process
@@ -34,6 +37,7 @@
 #endif
 
 #include "shared/font.h"
+#include "shared/players.h"
 #include "shared/senior_helpers.h"
 #include "titles/antonym/constants.h"
 #include "titles/antonym/game.h"
@@ -119,12 +123,22 @@ int measure_menus(const std::string& mode, int frames, const EngineOptions& base
         std::filesystem::remove_all(base.log_dir, ec);
         EngineOptions options = base;
         options.ms_clock = scripted_play::patient_clock();
+        if (mode == "picker-first") {
+            // The list is written before the game is made, not measured.
+            PlayerRoster roster(base.log_dir);
+            const char* names[] = {"김영희", "박철수", "이순자", "최민호", "정미경", "강대호"};
+            for (int p = 0; p < 30; ++p) roster.add(names[p % 6] + std::to_string(p / 6 + 1), "손님");
+        }
         std::unique_ptr<ChoiceGame> g = make_game_of_titles(titles, options);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (mode == "menu-first") {
+        if (mode == "menu-first" || mode == "picker-first") {
             m.start();
             frame(*g);
             m.stop();
+            if (g->fields().state != (mode == "menu-first" ? "menu" : "players")) {
+                std::fprintf(stderr, "frame_cost: the first frame was not the %s\n", mode.c_str());
+                return 1;
+            }
         } else {
             frame(*g);
             push_key(SDLK_g);
@@ -173,7 +187,7 @@ int main(int argc, char** argv) {
     // The naive frame: no cache of any kind, and each font on a face of its
     // own, as when every frame rendered all its texts anew.
     // A new game (window, fonts) for each of these frames: at most 60.
-    if (mode == "menu-first" || mode == "title-switch") return measure_menus(mode, std::min(frames, 60), options);
+    if (mode == "menu-first" || mode == "title-switch" || mode == "picker-first") return measure_menus(mode, std::min(frames, 60), options);
     const bool naive = mode == "naive" || mode == "naive-answer";
     if (naive) Font::set_caching(false);
     Game g(title_constants_for({1440, 900}), options);

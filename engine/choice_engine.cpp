@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "../shared/device_settings.h"
+#include "../shared/players_overview.h"
 #include "../shared/senior_helpers.h"
+#include "../shared/texts.h"
 #include "platform.h"
 
 namespace larnivo {
@@ -80,6 +82,11 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
     start_read_aloud();
     ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
+    // SDL turns text input on when its video starts on a desktop; the game
+    // takes single keys, so it stays off until a name is typed. The
+    // browser's keys are left as SDL sets them: the page has fields of its own.
+    if (game_keeps_players()) SDL_StopTextInput();
+    text_input_on_ = false;
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -98,9 +105,10 @@ void ChoiceGame::start_read_aloud() {
     std::function<void(bool)> remember;
     std::optional<std::string> remembered;
     if (game_owns_speech_switch()) {
-        const std::filesystem::path file =
-            std::filesystem::path(session_log_->log_path()).parent_path() / DEVICE_SETTINGS_FILE;
-        remember = [file](bool on) {
+        const std::filesystem::path file = settings_file();
+        // The file of whoever plays when the switch is turned.
+        remember = [this](bool on) {
+            const std::filesystem::path file = settings_file();
             // The session files' folder is made by the first row written;
             // a choice made before any game needs it now.
             std::error_code ec;
@@ -188,8 +196,7 @@ void ChoiceGame::switch_title(int index) {
         constants_ = next;
         levels_->replace(std::move(parts.levels));
         texts_->replace(std::move(parts.texts));
-        *session_log_ = SessionLogger(settings_.session_name, options_.log_dir, options_.fallback_log_dir,
-                                      options_.clock ? options_.clock : LocalClock(local_now));
+        *session_log_ = make_logger(settings_.session_name);
         ui_renderer_->set_constants(constants_);
         if (window_) SDL_SetWindowTitle(window_, settings_.caption.c_str());
         current_title_ = index;
@@ -217,17 +224,205 @@ FrameView ChoiceGame::frame_view() const {
         t.focus = flow_->view().keyboard_focus_index;
         view.titles = std::move(t);
     }
+    if (view.state == GAME_STATES::MENU && flow_->players_on()) {
+        view.players_button = texts_->get_text("press_p");
+        if (player_chosen_) {
+            const Player* p = roster_ ? roster_->find(player_id_) : nullptr;
+            view.greeting = p ? fill_text(texts_->get_text("players_greeting"), {{"name", p->name}})
+                              : texts_->get_text("players_greeting_guest");
+        }
+    }
+    if (view.state == GAME_STATES::RECORDS && player_chosen_ && !player_id_.empty() && roster_) {
+        if (const Player* p = roster_->find(player_id_))
+            view.records_heading = fill_text(texts_->get_text("records_title_player"), {{"name", p->name}});
+    }
+    if (view.state == GAME_STATES::PLAYERS) {
+        const FlowState& s = flow_->view();
+        const std::vector<std::string>& names = flow_->player_names();
+        PlayersView p;
+        p.heading = texts_->get_text("players_heading");
+        p.hint = texts_->get_text("players_hint");
+        if (flow_->players_damaged()) p.note = texts_->get_text("players_damaged");
+        const std::vector<std::pair<Rect, int>> targets = flow_->picker_targets();
+        for (const auto& [rect, target] : targets) {
+            if (target >= 0 && target < static_cast<int>(names.size()))
+                p.cards.push_back(PlayerCardView{names[static_cast<std::size_t>(target)], rect});
+            else if (rect == s.picker.prev)
+                p.prev_label = texts_->get_text("players_prev"), p.prev = rect;
+            else
+                p.next_label = texts_->get_text("players_next"), p.next = rect;
+        }
+        if (s.picker.pages > 1)
+            p.page_line = fill_text(texts_->get_text("players_page"), {{"page", std::to_string(s.players_page + 1)},
+                                                                     {"pages", std::to_string(s.picker.pages)}});
+        if (s.keyboard_focus_index >= 0 && s.keyboard_focus_index < static_cast<int>(targets.size()))
+            p.focus = targets[static_cast<std::size_t>(s.keyboard_focus_index)].first;
+        view.players = std::move(p);
+    }
+    if (view.state == GAME_STATES::ADMIN && admin_) view.admin = admin_->view();
     return view;
 }
 
+// --- players on a shared device ---------------------------------------------------
+
+std::filesystem::path ChoiceGame::settings_file() const {
+    return std::filesystem::u8path(session_log_->log_path()).parent_path() / DEVICE_SETTINGS_FILE;
+}
+
+SessionLogger ChoiceGame::make_logger(const std::string& session_name) const {
+    const LocalClock clock = options_.clock ? options_.clock : LocalClock(local_now);
+    SessionLogger device(session_name, options_.log_dir, options_.fallback_log_dir, clock);
+    if (player_id_.empty()) return device;
+    // A player's files: players/<id>/ in the device's folder, and the same
+    // below the device's fallback folder. Without a fallback folder the
+    // player's own stands in, so that no row of theirs lands in a file of
+    // the device's.
+    const std::filesystem::path own = std::filesystem::u8path(device.log_dir()) / PLAYERS_FOLDER / player_id_;
+    const std::string fallback_file = device.fallback_path();
+    const std::filesystem::path fallback = fallback_file.empty()
+                                               ? own
+                                               : std::filesystem::u8path(fallback_file).parent_path() /
+                                                     PLAYERS_FOLDER / player_id_;
+    return SessionLogger(session_name, own.u8string(), fallback.u8string(), clock);
+}
+
+void ChoiceGame::set_roster(std::unique_ptr<PlayerRoster> roster) {
+    roster_ = std::move(roster);
+    AdminHooks hooks;
+    if (roster_) {
+        hooks.open = [this] {
+            admin_ = std::make_unique<AdminScreen>(make_admin_context(), constants_, *texts_);
+            admin_->open();
+        };
+        hooks.handle = [this](const Input& input) {
+            // Only a new page counts as a new screen for the bounce rule:
+            // the code's digits pressed in quick succession all count.
+            const AdminPage before = admin_->page();
+            AdminStep step;
+            step.open = admin_->handle(input);
+            step.changed = admin_->page() != before;
+            needs_redraw_ = true;
+            return step;
+        };
+        hooks.closed = [this] { admin_closed(); };
+    }
+    flow_->set_admin(std::move(hooks));
+    hand_players_to_flow();
+    if (flow_->view().state == GAME_STATES::MENU) flow_->show_players();
+    needs_redraw_ = true;
+}
+
+void ChoiceGame::hand_players_to_flow() {
+    std::vector<std::string> names;
+    if (roster_ && !roster_->empty()) {
+        for (const Player& p : roster_->players()) names.push_back(p.name);
+        names.push_back(texts_->get_text("players_guest"));
+    }
+    const bool damaged = roster_ && (roster_->damaged_lines() > 0 || roster_->unreadable());
+    flow_->set_players(std::move(names), damaged, [this](int index) {
+        const std::vector<Player>& players = roster_->players();
+        apply_player(index < static_cast<int>(players.size()) ? players[static_cast<std::size_t>(index)].id
+                                                               : std::string(),
+                     true);
+    });
+}
+
+void ChoiceGame::apply_player(const std::string& id, bool chosen) {
+    player_id_ = id;
+    player_chosen_ = chosen;
+    // The one playing's remembered title and reading aloud; what they have
+    // not chosen yet starts as on a new device: the first title, reading off.
+    *session_log_ = make_logger(settings_.session_name);
+    const DeviceSettings remembered(settings_file());
+    const std::optional<std::string> title = remembered.get("title");
+    const int index = title ? std::max(0, titles_.index_of(*title)) : 0;
+    if (!titles_.titles.empty() && index != current_title_) {
+        switch_title(index);
+        hand_titles_to_flow();
+    }
+    if (game_owns_speech_switch()) {
+        const bool on = remembered.get("speech") == std::string("on");
+        if (read_aloud_->on() != on) read_aloud_->set_on(on, false);
+    }
+    needs_redraw_ = true;
+}
+
+AdminContext ChoiceGame::make_admin_context() {
+    AdminContext c;
+    c.roster = roster_.get();
+    const std::filesystem::path device_settings = std::filesystem::u8path(
+        SessionLogger(settings_.session_name, options_.log_dir, options_.fallback_log_dir).log_dir()) /
+                                                  DEVICE_SETTINGS_FILE;
+    c.load_code_hash = [device_settings]() { return DeviceSettings(device_settings).get("admin_code"); };
+    c.save_code_hash = [device_settings](const std::string& hash) {
+        std::error_code ec;
+        std::filesystem::create_directories(device_settings.parent_path(), ec);
+        return DeviceSettings(device_settings).set("admin_code", hash);
+    };
+    for (const TitleDescriptor& t : titles_.titles) {
+        c.title_ids.push_back(t.id);
+        c.title_names.push_back(t.name);
+    }
+    c.current_title = current_title_;
+    if (options_.clock) c.clock = options_.clock;
+    // Every title's session key, for the overview and the merged file.
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < titles_.titles.size(); ++i)
+        keys.push_back(static_cast<int>(i) == current_title_ ? settings_.session_name
+                                                             : titles_.titles[i].make_parts().settings.session_name);
+    if (keys.empty()) keys.push_back(settings_.session_name);
+    const std::string guest = texts_->get_text("players_guest");
+    PlayerRoster* roster = roster_.get();
+    const std::vector<std::string> ids = c.title_ids;
+    c.load_rows = [roster, keys, ids, guest](const std::string& title_id) {
+        const auto found = std::find(ids.begin(), ids.end(), title_id);
+        const std::size_t index = found == ids.end() ? 0 : static_cast<std::size_t>(found - ids.begin());
+        return load_player_rows(roster->folder(), *roster, keys[std::min(index, keys.size() - 1)], guest);
+    };
+    const LocalClock clock = c.clock;
+    c.export_all = [roster, keys, guest, clock]() {
+        return export_all_records(roster->folder(), *roster, keys, guest, clock());
+    };
+    return c;
+}
+
+void ChoiceGame::admin_closed() {
+    admin_.reset();
+    // The list may have changed: the one playing, if removed, is nobody now
+    // (the device's files until someone is chosen).
+    if (player_chosen_ && !player_id_.empty() && !(roster_ && roster_->find(player_id_))) apply_player("", false);
+    if (!roster_ || roster_->empty()) {
+        if (!player_id_.empty() || player_chosen_) apply_player("", false);
+    }
+    hand_players_to_flow();
+    needs_redraw_ = true;
+}
+
+void ChoiceGame::sync_text_input() {
+    if (!roster_) return;  // no care worker's screen: SDL's text input as it was
+    const bool want = admin_ && flow_->view().state == GAME_STATES::ADMIN && admin_->wants_text_input();
+    if (want && !text_input_on_) {
+        const Rect r = admin_->text_input_rect();
+        SDL_Rect rect{r.x, r.y, r.width, r.height};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    } else if (!want && text_input_on_) {
+        SDL_StopTextInput();
+    }
+    text_input_on_ = want;
+}
+
 bool ChoiceGame::route(Input input) {
-    input.time_ms = options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64();
+    input.time_ms = now_ms();
     const std::optional<Command> command = flow_->command_for(input);
     const bool done = flow_->handle(input);
     if (done && command) carry_out_speech(*command);
     read_aloud_->follow(*flow_);
+    sync_text_input();
     return done;
 }
+
+std::uint64_t ChoiceGame::now_ms() const { return options_.ms_clock ? options_.ms_clock() : SDL_GetTicks64(); }
 
 void ChoiceGame::carry_out_speech(Command command) {
     switch (command) {
@@ -244,6 +439,9 @@ void ChoiceGame::carry_out_speech(Command command) {
 void ChoiceGame::update() {
     if (frame_hooks_) frame_hooks_->before_update(*this);
     flow_->tick();
+    // Only with players set up is the clock read: nothing else needs it
+    // between inputs.
+    if (flow_->players_on()) flow_->idle_check(now_ms());
     read_aloud_->follow(*flow_);
 }
 

@@ -12,12 +12,15 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "../shared/players.h"
 #include "../shared/shared_session_logger.h"
+#include "admin_screen.h"
 #include "frame_view.h"
 #include "game_flow.h"
 #include "input.h"
@@ -109,6 +112,22 @@ public:
     void set_title_memory(std::function<void(const std::string&)> remember) { remember_title_ = std::move(remember); }
     SessionLogger& session_log() { return *session_log_; }
 
+    // Players on a shared device (the desktops): the list of the session
+    // files' folder. With players in it, the game shows the picker at once;
+    // an empty list changes nothing but that Ctrl+Alt+M opens the care
+    // worker's screen, where the first player is added.
+    void set_roster(std::unique_ptr<PlayerRoster> roster);
+    const PlayerRoster* roster() const { return roster_.get(); }
+    // Who plays: chosen on the picker (the guest too) since the last change
+    // of the list; the id is empty for the guest.
+    bool player_chosen() const { return player_chosen_; }
+    const std::string& player_id() const { return player_id_; }
+    // The settings file the current choices go to: the player's own in
+    // players/<id>/, or the device's beside the session files.
+    std::filesystem::path settings_file() const;
+    // The care worker's screen while it is open.
+    const AdminScreen* admin_screen() const { return admin_.get(); }
+
     // The next draw() composes and presents even if nothing changed, e.g.
     // after something else drew onto the screen surface. Window events that
     // may lose or resize the window's contents ask for it themselves.
@@ -151,6 +170,18 @@ private:
     // settings and session file, in the same window; then remembers it.
     void switch_title(int index);
     void hand_titles_to_flow();
+    // The session logger of a title for the one playing now.
+    SessionLogger make_logger(const std::string& session_name) const;
+    // Makes `id` (empty: the guest) the one playing: their session files,
+    // their title and their reading-aloud choice.
+    void apply_player(const std::string& id, bool chosen);
+    void hand_players_to_flow();
+    AdminContext make_admin_context();
+    void admin_closed();
+    // SDL's text input (and the system's input method) on exactly while
+    // the care worker's screen takes a typed name.
+    void sync_text_input();
+    std::uint64_t now_ms() const;
     void carry_out_speech(Command command);
     void start_read_aloud();
     void refresh_screen();
@@ -175,6 +206,11 @@ private:
     std::unique_ptr<UIRenderer> ui_renderer_;
     ScreenRenderer* screens_ = nullptr;
     EventTranslator translator_;
+    std::unique_ptr<PlayerRoster> roster_;
+    std::string player_id_;
+    bool player_chosen_ = false;
+    std::unique_ptr<AdminScreen> admin_;
+    bool text_input_on_ = false;
     std::unique_ptr<FrameHooks> frame_hooks_;
 
     bool skip_unchanged_ = true;

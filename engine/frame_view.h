@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../shared/rect.h"
+#include "admin_screen.h"
 #include "game_flow.h"
 #include "layout.h"
 #include "title_contract.h"
@@ -53,6 +54,35 @@ struct TitlesView {
     bool operator!=(const TitlesView& o) const { return !(*this == o); }
 };
 
+// The picker "누가 하시나요?": the heading, the cards of the page shown, the
+// page buttons and line when there is more than one page, the hint, and the
+// note when the list of players was read only in part.
+struct PlayerCardView {
+    std::string name;
+    Rect rect;
+
+    auto tie() const { return std::tie(name, rect); }
+    bool operator==(const PlayerCardView& o) const { return tie() == o.tie(); }
+    bool operator!=(const PlayerCardView& o) const { return !(*this == o); }
+};
+
+struct PlayersView {
+    std::string heading;
+    std::string hint;
+    std::string note;                   // empty: none
+    std::vector<PlayerCardView> cards;  // the page's
+    std::string prev_label;             // empty: no 이전 button on this page
+    Rect prev;
+    std::string next_label;             // empty: no 다음 button on this page
+    Rect next;
+    std::string page_line;              // "2 / 4쪽"; empty with one page
+    std::optional<Rect> focus;          // the ring's target
+
+    auto tie() const { return std::tie(heading, hint, note, cards, prev_label, prev, next_label, next, page_line, focus); }
+    bool operator==(const PlayersView& o) const { return tie() == o.tie(); }
+    bool operator!=(const PlayersView& o) const { return !(*this == o); }
+};
+
 struct FrameView {
     std::string state;
     std::string title;  // the current title's id: its texts are on every screen
@@ -67,12 +97,18 @@ struct FrameView {
     std::optional<TitlesView> titles;        // TITLES
     bool speech_on = false;                  // MENU: the reading-aloud switch
     std::string speech_note;                 // MENU: what the switch has to tell, or empty
+    std::optional<PlayersView> players;      // PLAYERS
+    std::string greeting;                    // MENU with players set up: "{name} 님, 어서 오세요."
+    std::string players_button;              // MENU with players set up: the P button's label
+    std::string records_heading;             // RECORDS: the heading when it is not the title's own
+    std::optional<AdminView> admin;          // ADMIN: what the care worker's screen shows
 
     // Every member, once: equality, and so the decision to compose, reads
     // this list.
     auto tie() const {
         return std::tie(state, play, feedback_visible, feedback_text, feedback_color, summary_lines, guide_scroll,
-                        records, title, title_button, titles, speech_on, speech_note);
+                        records, title, title_button, titles, speech_on, speech_note, players, greeting,
+                        players_button, records_heading, admin);
     }
     bool operator==(const FrameView& o) const { return tie() == o.tie(); }
     bool operator!=(const FrameView& o) const { return !(*this == o); }

@@ -15,6 +15,10 @@ namespace {
 
 using namespace GAME_STATES;
 
+// The picker's page buttons among its focus targets (entries are 0 and up).
+constexpr int kPrevTarget = -1;
+constexpr int kNextTarget = -2;
+
 bool in(const std::string& state, std::initializer_list<const std::string*> states) {
     for (const std::string* s : states)
         if (state == *s) return true;
@@ -83,8 +87,76 @@ GameFlow::GameFlow(const TitleSettings& settings, const TitleConstants& constant
 //     choice is no press here: the bounce neither ignores it nor starts;
 //   - a pointer press on the menu's reading-aloud button is SpeechToggle, as
 //     S is there (the page has its own switch and sends PageSpeechOn/Off).
+//
+// Players on a shared device add two states and a few inputs. With nobody
+// set up (no picker entries) only Ctrl+Alt+M does anything new.
+//
+//                MENU              PLAYERS                     ADMIN
+//   KeyPress     (as above)        ChoosePlayer or PlayersPage AdminInput
+//                                  (the focused target)
+//   PointerPress Players on the    ChoosePlayer (a card) or    AdminInput
+//                P button, else    PlayersPage (이전, 다음);
+//                as above          beside them nothing
+//   Arrow        -                 MoveFocus                   AdminInput
+//   ScrollLines  -                 PlayersPage (where it is)   AdminInput
+//   PlayersKey   Players           -                           AdminInput
+//   AdminKeys    Admin             Admin                       AdminInput
+//   Close        Quit              Quit                        Quit
+//   any other    (as above)        -                           AdminInput
+//
+//   - the picker opens (Players) only with entries; the menu's P button is
+//     shown and pressed only then;
+//   - on the care worker's screen every input but Close goes to the screen
+//     (AdminHooks::handle) after the bounce rule; when it closes, the flow
+//     shows the picker when players are set up, else the menu;
+//   - the menu left untouched for MENU_IDLE_MS goes back to the picker
+//     (idle_check), only with players set up and only from the menu.
 std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
     const std::string& st = s_.state;
+    if (st == ADMIN) {
+        if (input.kind == InputKind::Close) return Chosen{Command::Quit};
+        if (admin_.handle) return Chosen{Command::AdminInput};
+        return std::nullopt;
+    }
+    if (input.kind == InputKind::AdminKeys) {
+        if (admin_.handle && in(st, {&MENU, &PLAYERS})) return Chosen{Command::Admin};
+        return std::nullopt;
+    }
+    if (st == PLAYERS) {
+        const std::vector<std::pair<Rect, int>> targets = picker_targets();
+        const auto act_on = [](int target) {
+            // Entry indexes are 0 and above; -1 and +1 below 0 name 이전 and 다음.
+            return target >= 0 ? Chosen{Command::ChoosePlayer, target}
+                               : Chosen{Command::PlayersPage, target == kPrevTarget ? -1 : 1};
+        };
+        switch (input.kind) {
+            case InputKind::KeyPress:
+                if (s_.keyboard_focus_index >= 0 && s_.keyboard_focus_index < static_cast<int>(targets.size()))
+                    return act_on(targets[static_cast<std::size_t>(s_.keyboard_focus_index)].second);
+                return std::nullopt;
+            case InputKind::PointerPress:
+                for (const auto& [rect, target] : targets)
+                    if (rect.contains_point(input.x, input.y)) return act_on(target);
+                return std::nullopt;
+            case InputKind::Arrow:
+                if (input.key == SDLK_TAB) return std::nullopt;
+                return Chosen{Command::MoveFocus};
+            case InputKind::ScrollLines: {
+                const int delta = input.amount < 0 ? -1 : 1;
+                const int page = s_.players_page + delta;
+                if (input.amount != 0 && page >= 0 && page < s_.picker.pages) return Chosen{Command::PlayersPage, delta};
+                return std::nullopt;
+            }
+            case InputKind::Close:
+                return Chosen{Command::Quit};
+            case InputKind::PageSpeechOn:
+                return Chosen{Command::SpeechOn};
+            case InputKind::PageSpeechOff:
+                return Chosen{Command::SpeechOff};
+            default:
+                return std::nullopt;
+        }
+    }
     switch (input.kind) {
         case InputKind::KeyPress:
             if (st == MENU) return Chosen{Command::Start};
@@ -95,6 +167,8 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             return std::nullopt;
         case InputKind::PointerPress:
             if (st == MENU) {
+                if (players_on() && menu_players_button(constants_).contains_point(input.x, input.y))
+                    return Chosen{Command::Players};
                 if (menu_speech_button(constants_).contains_point(input.x, input.y))
                     return Chosen{Command::SpeechToggle};
                 if (menu_records_button(constants_).contains_point(input.x, input.y)) return Chosen{Command::Records};
@@ -121,6 +195,8 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
             if (in(st, {&PLAYING, &FEEDBACK, &LICENSE, &RECORDS, &TITLES})) return Chosen{Command::Menu};
             return std::nullopt;
         case InputKind::Arrow:
+            // Tab is the care worker's screen's alone.
+            if (input.key == SDLK_TAB) return std::nullopt;
             if (in(st, {&PLAYING, &TITLES})) return Chosen{Command::MoveFocus};
             if (st == LICENSE && (input.key == SDLK_UP || input.key == SDLK_DOWN))
                 return Chosen{Command::Scroll, -1, input.key == SDLK_UP ? -1 : 1};
@@ -169,8 +245,10 @@ std::optional<GameFlow::Chosen> GameFlow::choose(const Input& input) const {
         case InputKind::PageSpeechRepeat:
             if (in(st, {&PLAYING, &FEEDBACK})) return Chosen{Command::SpeechRepeat};
             return std::nullopt;
-        case InputKind::AdminKeys:
         case InputKind::PlayersKey:
+            if (st == MENU && players_on()) return Chosen{Command::Players};
+            return std::nullopt;
+        case InputKind::AdminKeys:
         case InputKind::TextInput:
         case InputKind::TextEditing:
         case InputKind::Backspace:
@@ -200,16 +278,25 @@ bool is_press(InputKind kind) {
 }
 
 bool GameFlow::handle(const Input& input) {
+    // Any input at all, carried out or not, shows someone is at the device.
+    idle_since_ms_ = input.time_ms;
     const bool press = is_press(input.kind);
     if (press && screen_changed_ms_ && input.time_ms >= *screen_changed_ms_ &&
         input.time_ms - *screen_changed_ms_ < PRESS_BOUNCE_MS)
         return false;
     const std::optional<Chosen> chosen = choose(input);
     if (!chosen) return false;
-    carry_out(*chosen, input);
     const Command c = chosen->command;
+    if (c == Command::AdminInput) {
+        const AdminStep step = admin_.handle(input);
+        if (!step.open) close_admin();
+        if (press && (step.changed || !step.open)) screen_changed_ms_ = input.time_ms;
+        return true;
+    }
+    carry_out(*chosen, input);
     if (press && (c == Command::Start || c == Command::NextLevel || c == Command::Menu || c == Command::Records ||
-                  c == Command::Titles || c == Command::ChooseTitle))
+                  c == Command::Titles || c == Command::ChooseTitle || c == Command::Players ||
+                  c == Command::ChoosePlayer || c == Command::PlayersPage))
         screen_changed_ms_ = input.time_ms;
     return true;
 }
@@ -219,6 +306,12 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
         case Command::Start: start_game(input.kind == InputKind::PageStart); return;
         case Command::Choose: answer(chosen.option); return;
         case Command::MoveFocus:
+            if (s_.state == PLAYERS) {
+                std::vector<Rect> rects;
+                for (const auto& target : picker_targets()) rects.push_back(target.first);
+                s_.keyboard_focus_index = move_rect_focus(rects, s_.keyboard_focus_index, input.key);
+                return;
+            }
             s_.keyboard_focus_index = move_rect_focus(s_.state == TITLES ? s_.title_cards : s_.layout.options,
                                                       s_.keyboard_focus_index, input.key);
             return;
@@ -237,6 +330,14 @@ void GameFlow::carry_out(const Chosen& chosen, const Input& input) {
         case Command::SpeechOn:
         case Command::SpeechOff:
         case Command::SpeechRepeat: return;  // the controller's ReadAloud
+        case Command::Players: open_players(); return;
+        case Command::ChoosePlayer: choose_player(chosen.option); return;
+        case Command::PlayersPage: turn_players_page(chosen.option); return;
+        case Command::Admin:
+            if (admin_.open) admin_.open();
+            s_.state = ADMIN;
+            return;
+        case Command::AdminInput: return;  // handle() gives it to the screen
     }
 }
 
@@ -348,7 +449,13 @@ void GameFlow::choose_title(int index) {
     finish_open_session();
     if (switch_title_) switch_title_(index);
     current_title_ = index;
-    // The new title's guide may have another number of lines.
+    clear_screen_fields_for_menu();
+}
+
+// The menu after another title or another player: the last one's message,
+// score line and guide position are not theirs. The title's guide may have
+// another number of lines.
+void GameFlow::clear_screen_fields_for_menu() {
     guide_lines_ = static_cast<int>(split_at_line_feeds(texts_.get_license_text(), FinalLineFeed::EndsLastLine).size());
     s_.license_scroll_offset = 0;
     s_.summary_lines.clear();
@@ -357,7 +464,95 @@ void GameFlow::choose_title(int index) {
     s_.feedback_color = constants_.colors.SUCCESS;
     s_.keyboard_focus_index = 0;
     s_.title_cards.clear();
+    s_.picker = PickerLayout{};
+    s_.players_page = 0;
     s_.state = MENU;
+}
+
+// --- players on a shared device -----------------------------------------------------
+
+void GameFlow::set_players(std::vector<std::string> names, bool damaged, std::function<void(int)> choose_player) {
+    player_names_ = std::move(names);
+    players_damaged_ = damaged && !player_names_.empty();
+    choose_player_ = std::move(choose_player);
+    if (s_.state == PLAYERS) {
+        if (player_names_.empty()) {
+            clear_screen_fields_for_menu();
+        } else {
+            s_.picker = layout_picker(static_cast<int>(player_names_.size()), constants_);
+            s_.players_page = std::clamp(s_.players_page, 0, s_.picker.pages - 1);
+            s_.keyboard_focus_index = 0;
+        }
+    }
+}
+
+void GameFlow::show_players() {
+    if (players_on()) open_players();
+}
+
+void GameFlow::open_players() {
+    // Only the menu leads here, where no game is open; the idle return too.
+    finish_open_session();
+    s_.picker = layout_picker(static_cast<int>(player_names_.size()), constants_);
+    s_.players_page = 0;
+    s_.keyboard_focus_index = 0;
+    s_.state = PLAYERS;
+}
+
+std::vector<std::pair<Rect, int>> GameFlow::picker_targets() const {
+    std::vector<std::pair<Rect, int>> out;
+    if (s_.state != PLAYERS) return out;
+    const PickerLayout& p = s_.picker;
+    const int first = s_.players_page * p.per_page;
+    const int end = std::min(static_cast<int>(p.cards.size()), first + p.per_page);
+    for (int i = first; i < end; ++i) out.emplace_back(p.cards[static_cast<std::size_t>(i)], i);
+    if (p.pages > 1 && s_.players_page > 0) out.emplace_back(p.prev, kPrevTarget);
+    if (p.pages > 1 && s_.players_page < p.pages - 1) out.emplace_back(p.next, kNextTarget);
+    return out;
+}
+
+void GameFlow::turn_players_page(int delta) {
+    const int page = std::clamp(s_.players_page + delta, 0, s_.picker.pages - 1);
+    if (page == s_.players_page) return;
+    const bool by_next = delta > 0;
+    s_.players_page = page;
+    // The focus stays on the page button pressed while it is still there
+    // (a second 다음 goes on), else on the page's first card.
+    const std::vector<std::pair<Rect, int>> targets = picker_targets();
+    s_.keyboard_focus_index = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].second == (by_next ? kNextTarget : kPrevTarget)) s_.keyboard_focus_index = static_cast<int>(i);
+}
+
+void GameFlow::choose_player(int index) {
+    if (index < 0 || index >= static_cast<int>(player_names_.size())) return;
+    finish_open_session();
+    if (choose_player_) choose_player_(index);
+    clear_screen_fields_for_menu();
+}
+
+void GameFlow::close_admin() {
+    if (admin_.closed) admin_.closed();
+    if (players_on()) {
+        open_players();
+    } else {
+        clear_screen_fields_for_menu();
+    }
+}
+
+void GameFlow::idle_check(std::uint64_t now_ms) {
+    if (s_.state != MENU || !players_on()) {
+        idle_since_ms_ = now_ms;
+        return;
+    }
+    if (!idle_since_ms_ || now_ms < *idle_since_ms_) {
+        idle_since_ms_ = now_ms;
+        return;
+    }
+    if (now_ms - *idle_since_ms_ >= MENU_IDLE_MS) {
+        open_players();
+        idle_since_ms_ = now_ms;
+    }
 }
 
 void GameFlow::scroll(int lines) {

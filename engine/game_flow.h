@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../shared/records_model.h"
@@ -115,7 +116,36 @@ enum class Command {
     SpeechOn,
     SpeechOff,
     SpeechRepeat,  // the question and its answers again
+    // Players on a shared device (only when some are set up, and the care
+    // worker's screen always on the desktop):
+    Players,       // "누가 하시나요?": the picker of who plays
+    ChoosePlayer,  // the picker's entry `option` plays from now on; the menu greets them
+    PlayersPage,   // the picker's page before (`option` -1) or after (+1)
+    Admin,         // the care worker's screen opens
+    AdminInput,    // the input goes to the care worker's screen
 };
+
+// What the care worker's screen did with one input (the controller's
+// AdminScreen): whether it is still open, and whether its screen changed so
+// that the second half of a double press must not act on the new one.
+struct AdminStep {
+    bool open = true;
+    bool changed = false;
+};
+
+// The controller's side of the care worker's screen.
+struct AdminHooks {
+    std::function<void()> open;
+    std::function<AdminStep(const Input&)> handle;
+    // After it closed: the controller hands the flow the players as they are
+    // now (set_players) before the flow leaves the screen.
+    std::function<void()> closed;
+};
+
+// How long the menu may stand untouched before the picker comes back, when
+// players are set up: the next person finds "누가 하시나요?", not the last
+// player's menu.
+inline constexpr std::uint64_t MENU_IDLE_MS = 10ull * 60 * 1000;
 
 // The flow's state as screens, the page and tests read it.
 struct FlowState {
@@ -131,6 +161,8 @@ struct FlowState {
     bool session_active = false;
     PlayLayout layout;  // board, prompt and answer buttons of the current question
     std::vector<Rect> title_cards;  // TITLES: the chooser's cards, in list order
+    PickerLayout picker;   // PLAYERS: every entry's card (on its page), 이전 and 다음
+    int players_page = 0;  // PLAYERS: the page shown
     RecordsModel records;  // what the records screen shows, read when it opened
 };
 
@@ -175,6 +207,27 @@ public:
     // Whether the menu shows its button to the chooser.
     bool title_button_shown() const { return chooser_on_screen_ && title_ids_.size() > 1; }
 
+    // The picker's entries in their order (the players, then the guest),
+    // whether the list of players was read only in part, and the
+    // controller's step that makes entry `index` the one who plays. No
+    // entries: nobody is set up, and everything is as without players.
+    void set_players(std::vector<std::string> names, bool damaged, std::function<void(int)> choose_player);
+    bool players_on() const { return !player_names_.empty(); }
+    const std::vector<std::string>& player_names() const { return player_names_; }
+    bool players_damaged() const { return players_damaged_; }
+    // Straight to the picker (the start of a run with players set up).
+    void show_players();
+    // The picker's focus targets on its page: the page's cards, then 이전
+    // and 다음 where they are shown: entry index, or below 0 for 이전 (-1)
+    // and 다음 (-2).
+    std::vector<std::pair<Rect, int>> picker_targets() const;
+    // The care worker's screen; without hooks Ctrl+Alt+M does nothing.
+    void set_admin(AdminHooks hooks) { admin_ = std::move(hooks); }
+    // The menu's idle clock: with players set up, the menu left untouched
+    // for MENU_IDLE_MS goes back to the picker. Called every frame with the
+    // game's milliseconds.
+    void idle_check(std::uint64_t now_ms);
+
 private:
     struct Chosen {
         Command command;
@@ -194,6 +247,11 @@ private:
     void open_titles();
     void choose_title(int index);
     void ensure_session_started();
+    void open_players();
+    void choose_player(int index);
+    void turn_players_page(int delta);
+    void close_admin();
+    void clear_screen_fields_for_menu();
     std::string level_score_line(int score, int total) const;
 
     const TitleSettings& settings_;
@@ -208,6 +266,11 @@ private:
     bool chooser_on_screen_ = false;
     std::function<void(int)> switch_title_;
     std::optional<std::uint64_t> screen_changed_ms_;  // by the last press that changed the screen
+    std::vector<std::string> player_names_;
+    bool players_damaged_ = false;
+    std::function<void(int)> choose_player_;
+    AdminHooks admin_;
+    std::optional<std::uint64_t> idle_since_ms_;  // the last input, or when the menu last was not showing
     FlowState s_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "pointer.h"
 
@@ -40,7 +41,14 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
         case SDL_KEYDOWN: {
             if (event.key.repeat) return out;  // a held key counts as one press
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_i) {
+            const Uint16 mod = event.key.keysym.mod;
+            if (key == SDLK_m && (mod & KMOD_CTRL) && (mod & KMOD_ALT)) {
+                out.input = Input{InputKind::AdminKeys};
+            } else if (key == SDLK_p) {
+                out.input = Input{InputKind::PlayersKey};
+            } else if (key == SDLK_BACKSPACE) {
+                out.input = Input{InputKind::Backspace};
+            } else if (key == SDLK_i) {
                 out.input = Input{InputKind::GuideKey};
             } else if (key == SDLK_r) {
                 out.input = Input{InputKind::RecordsKey};
@@ -57,8 +65,39 @@ TranslatedEvent EventTranslator::translate(const SDL_Event& event, SDL_Surface* 
             } else if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
                 out.input = scroll_by(key == SDLK_PAGEUP ? -kGuidePageLines : kGuidePageLines);
             } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
-                out.input = Input{InputKind::KeyPress};
+                Input in{InputKind::KeyPress};
+                in.key = key;  // the care worker's name box tells a space from a confirmation
+                out.input = in;
+            } else if (key == SDLK_TAB) {
+                // The care worker's screen moves its focus round its targets.
+                Input in{InputKind::Arrow};
+                in.key = key;
+                out.input = in;
+            } else if (!SDL_IsTextInputActive() && ((key >= SDLK_0 && key <= SDLK_9) || (key >= SDLK_KP_1 && key <= SDLK_KP_0))) {
+                // The code's digits, typed while no text input is on (it is
+                // on only for a name, where the digit arrives as text).
+                Input in{InputKind::TextInput};
+                const int digit = key >= SDLK_0 && key <= SDLK_9 ? key - SDLK_0 : key == SDLK_KP_0 ? 0 : key - SDLK_KP_1 + 1;
+                in.text = std::string(1, static_cast<char>('0' + digit));
+                out.input = in;
             }
+            return out;
+        }
+        case SDL_TEXTINPUT: {
+            // Only while the controller has SDL's text input on (a name
+            // being typed); a syllable finished by the input method arrives
+            // here whole.
+            Input in{InputKind::TextInput};
+            in.text = event.text.text;
+            out.input = in;
+            return out;
+        }
+        case SDL_TEXTEDITING: {
+            // The input method's syllable still being composed; empty when
+            // the composition ends.
+            Input in{InputKind::TextEditing};
+            in.text = event.edit.text;
+            out.input = in;
             return out;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -20,6 +20,39 @@ struct PlayLayout {
     bool operator!=(const PlayLayout& o) const { return !(*this == o); }
 };
 
+// The picker "누가 하시나요?": one card per entry (the players, then the
+// guest), as tall as the play screen's answer buttons, in as many columns
+// (1 or 2) and rows as the screen holds; more entries than that go on
+// further pages, with 이전 and 다음 at the bottom.
+struct PickerLayout {
+    std::vector<Rect> cards;  // every entry's card, placed on its own page
+    int per_page = 1;
+    int pages = 1;
+    Rect prev;  // 이전 and 다음 (shown only with more than one page)
+    Rect next;
+
+    bool operator==(const PickerLayout& o) const {
+        return cards == o.cards && per_page == o.per_page && pages == o.pages && prev == o.prev && next == o.next;
+    }
+    bool operator!=(const PickerLayout& o) const { return !(*this == o); }
+};
+PickerLayout layout_picker(int count, const TitleConstants& constants);
+// Where the picker's heading, its note (the list read only in part), its page
+// line (between 이전 and 다음) and its hint stand (their centres' heights;
+// a hint too wide for the screen stands as two lines about its height).
+int picker_heading_y(const TitleConstants& constants);
+int picker_note_y(const TitleConstants& constants);
+int picker_page_y(const TitleConstants& constants);
+int picker_hint_y(const TitleConstants& constants);
+
+// The menu's button back to the picker ("P: 사람 바꾸기") when players are
+// set up: the chooser's button mirrored to the bottom-left corner, where the
+// menu shows nothing else.
+Rect menu_players_button(const TitleConstants& constants);
+// Where the menu's greeting ("{name} 님, 어서 오세요.") stands: its centre's
+// height, below the subtitle.
+int menu_greeting_y(const TitleConstants& constants);
+
 // The board as wide as the screen allows up to 1120 pixels, centred, 130
 // pixels from the top; the buttons in the title's columns below it, as tall
 // as the space allows between 60 and 126 pixels; the board takes the rest

@@ -65,6 +65,11 @@ void attach_page(ChoiceGame& game, const std::string& bundle);
 // browser the page owns the switch and its memory, and sends speech:on/off.
 bool game_owns_speech_switch();
 
+// Players on a shared device kept by the game (players.csv beside the
+// session files, the picker and the care worker's screen): the desktops. The
+// browser's page keeps players of its own.
+bool game_keeps_players();
+
 // A start-up failure, told where a person sees it: standard error, and on
 // Windows (which shows no console) a message box as well.
 void report_startup_failure(const std::string& message);

@@ -26,4 +26,6 @@ void attach_page(ChoiceGame&, const std::string&) {}
 
 bool game_owns_speech_switch() { return true; }
 
+bool game_keeps_players() { return true; }
+
 }  // namespace larnivo

@@ -106,6 +106,8 @@ namespace larnivo {
 
 bool game_owns_speech_switch() { return false; }
 
+bool game_keeps_players() { return false; }
+
 std::optional<CanvasMetrics> page_canvas_metrics() {
     double values[8] = {};
     const int mask = larnivo_js_canvas_metrics(values);

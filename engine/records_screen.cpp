@@ -235,11 +235,15 @@ void RecordsScreen::draw_chart(SDL_Surface* screen, const RecordsModel& model, c
 }
 
 void RecordsScreen::draw(SDL_Surface* screen, const RecordsModel& model) const {
+    draw(screen, model, text("records_title"));
+}
+
+void RecordsScreen::draw(SDL_Surface* screen, const RecordsModel& model, const std::string& heading) const {
     const Palette& c = constants_.colors;
     const int w = screen->w;
     const int h = screen->h;
     fill_screen(screen, c.BACKGROUND);
-    draw_text(screen, *font_large_, text("records_title"), c.BLACK, Anchor::Center, w / 2, kTitleCenterY);
+    draw_text(screen, *font_large_, heading, c.BLACK, Anchor::Center, w / 2, kTitleCenterY);
     draw_text(screen, *font_small_, text("press_esc"), c.DARK_GRAY, Anchor::Center, w / 2, h - kHintFromBottom);
 
     if (model.empty()) {

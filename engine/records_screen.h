@@ -35,6 +35,8 @@ public:
 
     // Draws the whole screen, background included.
     void draw(SDL_Surface* screen, const RecordsModel& model) const;
+    // The same under another heading (a player's records: "{name} 님의 기록").
+    void draw(SDL_Surface* screen, const RecordsModel& model, const std::string& heading) const;
 
     // Where things stand on a screen of this size; `note` leaves a line
     // under the panel for the note on damaged rows or an unreadable file.

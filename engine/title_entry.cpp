@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "../shared/device_settings.h"
+#include "../shared/players.h"
 #include "../shared/shared_session_logger.h"
+#include "platform.h"
 
 namespace larnivo {
 
@@ -34,11 +36,16 @@ std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineO
     const std::optional<std::string> remembered = DeviceSettings(settings_file).get("title");
     const int index = remembered ? std::max(0, titles.index_of(*remembered)) : 0;
 
+    const LocalClock clock = options.clock ? options.clock : LocalClock(local_now);
     TitleParts parts = titles.titles[static_cast<std::size_t>(index)].make_parts();
     auto game = std::make_unique<ChoiceGame>(parts.settings, parts.constants, std::move(parts.levels),
                                              std::move(parts.texts), std::move(options));
     game->set_titles(titles, index);
-    game->set_title_memory([settings_file](const std::string& id) {
+    // The choice goes to the settings file of whoever plays: the device's,
+    // or a player's own in players/<id>/.
+    ChoiceGame* const owner = game.get();
+    game->set_title_memory([owner](const std::string& id) {
+        const std::filesystem::path settings_file = owner->settings_file();
         std::error_code ec;
         std::filesystem::create_directories(settings_file.parent_path(), ec);
         // Read afresh: other choices (reading aloud) may have been written
@@ -51,6 +58,10 @@ std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineO
             std::fprintf(stderr, "Larnivo: could not remember the chosen game in %s\n",
                          settings_file.u8string().c_str());
     });
+    // Players on a shared device: the desktops keep their list beside the
+    // session files; the browser's page keeps its own.
+    if (game_keeps_players())
+        game->set_roster(std::make_unique<PlayerRoster>(settings_file.parent_path(), clock));
     return game;
 }
 

@@ -8,6 +8,7 @@
 #include "../shared/keyboard_nav.h"
 #include "../shared/senior_helpers.h"
 #include "../shared/text_lines.h"
+#include "admin_draw.h"
 #include "resources.h"
 
 namespace larnivo {
@@ -62,6 +63,59 @@ void UIRenderer::draw_titles(const TitlesView& titles) {
         draw_rect_focus(screen, titles.cards[titles.focus].rect, c.ACCENT);
     draw_text(screen, *font_small, titles.hint, c.DARK_GRAY, Anchor::Center, w / 2, titles_hint_y(constants));
 }
+
+// The heading, the damaged-list note under it, the page's cards (each name
+// at the largest size that fits its card), the focus ring, 이전 and 다음 with
+// the page line between them, and the hint at the bottom.
+void UIRenderer::draw_players(const PlayersView& players) {
+    const int w = constants.screen_width;
+    const Palette& c = constants.colors;
+    draw_text(screen, *font_large, players.heading, c.BLACK, Anchor::Center, w / 2, picker_heading_y(constants));
+    if (!players.note.empty())
+        draw_text(screen, *font_small, players.note, c.ERROR, Anchor::Center, w / 2, picker_note_y(constants));
+    constexpr int kNameInset = 24;  // pixels each side
+    for (const PlayerCardView& card : players.cards) {
+        draw_panel(screen, card.rect, c.WHITE, c.PANEL_BORDER, 18, 2);
+        const int room = card.rect.width - 2 * kNameInset;
+        const Font& font = font_medium->measure(card.name) <= room ? *font_medium : *font_small;
+        draw_text(screen, font, card.name, c.BLACK, Anchor::Center, card.rect.centerx(), card.rect.centery());
+    }
+    if (!players.prev_label.empty())
+        draw_button(screen, players.prev, players.prev_label, *font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+    if (!players.next_label.empty())
+        draw_button(screen, players.next, players.next_label, *font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);
+    if (!players.page_line.empty())
+        draw_text(screen, *font_small, players.page_line, c.DARK_GRAY, Anchor::Center, w / 2, picker_page_y(constants));
+    if (players.focus) draw_rect_focus(screen, *players.focus, c.ACCENT);
+    // Too wide for a narrow screen: its two sentences on two lines.
+    const std::size_t split = players.hint.find(". ");
+    if (font_small->measure(players.hint) > w - 40 && split != std::string::npos) {
+        const int half = font_small->line_skip() / 2;
+        draw_text(screen, *font_small, players.hint.substr(0, split + 1), c.DARK_GRAY, Anchor::Center, w / 2,
+                  picker_hint_y(constants) - half);
+        draw_text(screen, *font_small, players.hint.substr(split + 2), c.DARK_GRAY, Anchor::Center, w / 2,
+                  picker_hint_y(constants) + half);
+    } else {
+        draw_text(screen, *font_small, players.hint, c.DARK_GRAY, Anchor::Center, w / 2, picker_hint_y(constants));
+    }
+}
+
+void UIRenderer::draw_menu_player(const std::string& greeting, const std::string& button_label) {
+    const Palette& c = constants.colors;
+    if (!greeting.empty())
+        draw_text(screen, *font_medium, greeting, c.HEADER, Anchor::Center, constants.screen_width / 2,
+                  menu_greeting_y(constants));
+    if (!button_label.empty())
+        draw_button(screen, menu_players_button(constants), button_label, *font_small, c.WHITE, c.PANEL_BORDER,
+                    c.BLACK);
+}
+
+void UIRenderer::draw_records_headed(const RecordsModel& records, const std::string& heading) {
+    if (!records_) records_ = std::make_unique<RecordsScreen>(lang, constants);
+    records_->draw(screen, records, heading);
+}
+
+void UIRenderer::draw_admin_screen(const AdminView& view) { draw_admin(*this, view); }
 
 void UIRenderer::set_constants(const TitleConstants& next) {
     const TitleConstants kept = constants;
@@ -185,6 +239,8 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
         renderer.draw_menu();
         if (!view.title_button.empty()) renderer.draw_title_button(view.title_button);
         renderer.draw_speech_switch(view.speech_on, view.speech_note);
+        if (!view.greeting.empty() || !view.players_button.empty())
+            renderer.draw_menu_player(view.greeting, view.players_button);
     } else if (view.state == PLAYING || view.state == FEEDBACK) {
         if (view.play) {
             renderer.draw_top_bar(view.play->hud_left, view.play->hud_center, view.play->hud_right);
@@ -198,9 +254,17 @@ void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface*
     } else if (view.state == LICENSE) {
         renderer.draw_license(view.guide_scroll);
     } else if (view.state == RECORDS && view.records) {
-        renderer.draw_records(*view.records);
+        if (view.records_heading.empty()) {
+            renderer.draw_records(*view.records);
+        } else {
+            renderer.draw_records_headed(*view.records, view.records_heading);
+        }
     } else if (view.state == TITLES && view.titles) {
         renderer.draw_titles(*view.titles);
+    } else if (view.state == PLAYERS && view.players) {
+        renderer.draw_players(*view.players);
+    } else if (view.state == ADMIN && view.admin) {
+        renderer.draw_admin_screen(*view.admin);
     }
 }
 

@@ -45,6 +45,16 @@ public:
     // The menu's reading-aloud switch showing its state, and its note; the
     // browser's page has a switch of its own, so by default nothing.
     virtual void draw_speech_switch(bool /*on*/, const std::string& /*note*/) {}
+    // Players on a shared device, the desktop's alone (the browser's page
+    // has players of its own), so by default nothing: the picker, the
+    // menu's greeting and P button, the records under a player's heading
+    // (by default the title's), and the care worker's screen.
+    virtual void draw_players(const PlayersView& /*players*/) {}
+    virtual void draw_menu_player(const std::string& /*greeting*/, const std::string& /*button_label*/) {}
+    virtual void draw_records_headed(const RecordsModel& records, const std::string& /*heading*/) {
+        draw_records(records);
+    }
+    virtual void draw_admin_screen(const AdminView& /*view*/) {}
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -66,6 +76,10 @@ public:
     void draw_records(const RecordsModel& records) override;
     void draw_title_button(const std::string& label) override;
     void draw_titles(const TitlesView& titles) override;
+    void draw_players(const PlayersView& players) override;
+    void draw_menu_player(const std::string& greeting, const std::string& button_label) override;
+    void draw_records_headed(const RecordsModel& records, const std::string& heading) override;
+    void draw_admin_screen(const AdminView& view) override;
 
     // Another title's constants (its palette; the screen size and type
     // scale stay those the fonts were opened for).

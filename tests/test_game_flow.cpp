@@ -92,6 +92,11 @@ std::string state_after(Command c, const std::string& from) {
         case Command::Records: return "records";
         case Command::Titles: return "titles";
         case Command::ChooseTitle: return "menu";
+        case Command::Players: return "players";
+        case Command::ChoosePlayer: return "menu";
+        case Command::Admin: return "admin";
+        case Command::PlayersPage:
+        case Command::AdminInput: return from;
         case Command::Quit:
         case Command::SpeechToggle:
         case Command::SpeechOn:

@@ -18,6 +18,7 @@
 #include "engine/records_screen.h"
 #include "engine/title_entry.h"
 #include "engine/title_list.h"
+#include "shared/players.h"
 #include "engine/scripted_play.h"
 #include "shared/code_hash.h"
 #include "shared/session_row.h"
@@ -390,6 +391,55 @@ int main(int argc, char** argv) {
             options.ms_clock = scripted_play::patient_clock();
             options.speech = voice_for_shots;
             Game game(title_constants_for(size), options);
+            shot.setup(game);
+            game.draw();
+            const auto path =
+                dir / (shot.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+            if (save_png(game.screen(), path.string())) {
+                std::cout << path.string() << '\n';
+            } else {
+                std::cerr << "could not write " << path.string() << '\n';
+                ++failures;
+            }
+        }
+    }
+    // Players on a shared device: the picker with two players (one page),
+    // with thirty (its first and its last page), and the menu greeting the
+    // one chosen; at the desktop's two sizes and a tall tablet's.
+    struct PlayersShot {
+        std::string name;
+        int players;
+        std::function<void(Game&)> setup;
+    };
+    const std::vector<PlayersShot> player_shots = {
+        {"players", 2, [](Game&) {}},
+        {"players-30", 30, [](Game&) {}},
+        {"players-30-last", 30, [](Game& g) {
+             Input down{InputKind::ScrollLines};
+             down.amount = 8;
+             for (int i = 0; i < 5; ++i) g.handle_input(down);
+         }},
+        {"menu-greeting", 2, [](Game& g) { key(g, InputKind::KeyPress); }},
+    };
+    for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}, ScreenSize{820, 1180}}) {
+        for (const PlayersShot& shot : player_shots) {
+            const auto folder = logs / "players-shot";
+            std::filesystem::remove_all(folder, ec);
+            EngineOptions options;
+            options.open_window = false;
+            options.log_dir = folder.string();
+            options.ms_clock = scripted_play::patient_clock();
+            options.speech = voice_for_shots;
+            Game game(title_constants_for(size), options);
+            game.set_titles(titles, 0);
+            auto roster = std::make_unique<PlayerRoster>(folder);
+            const char* names[] = {"김영희", "박철수", "이순자", "최민호", "정미경", "강대호"};
+            for (int i = 0; i < shot.players; ++i) {
+                const std::string name =
+                    shot.players <= 6 ? names[i] : std::string(names[i % 6]) + std::to_string(i / 6 + 1);
+                roster->add(name, "손님");
+            }
+            game.set_roster(std::move(roster));
             shot.setup(game);
             game.draw();
             const auto path =
