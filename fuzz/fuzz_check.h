@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../shared/utf8.h"
+
 #define FUZZ_CHECK(cond, what)                                                              \
     do {                                                                                    \
         if (!(cond)) {                                                                      \
@@ -18,6 +20,8 @@
     } while (0)
 
 namespace fuzz {
+
+using larnivo::append_utf8;
 
 // Whether `s` is well-formed UTF-8, by the table of well-formed byte
 // sequences of the Unicode standard (its Table 3-7).
@@ -53,23 +57,6 @@ inline bool is_valid_utf8(const std::string& s) {
     return true;
 }
 
-inline void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Reads RFC 4180 records strictly: every record ends with CR LF; a field is
 // either plain (no comma, quote, CR or LF) or quoted, with a doubled quote

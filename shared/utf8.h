@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace larnivo {
@@ -22,6 +23,10 @@ struct Utf8Step {
 
 // The code point that starts at byte `i` of `text` (i < text.size()).
 Utf8Step decode_utf8(std::string_view text, std::size_t i);
+
+// Appends `code_point` (at most U+10FFFF) to `out` as UTF-8: the encoder
+// the readers and checks that build text from code points share.
+void append_utf8(std::string& out, std::uint32_t code_point);
 
 // Unicode's White_Space property.
 bool is_unicode_white_space(std::uint32_t code_point);

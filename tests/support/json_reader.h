@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../../shared/utf8.h"
+
 namespace testing_support {
 
 struct JsonValue {
@@ -55,23 +57,6 @@ private:
         pos_ += word.size();
         return true;
     }
-    void append_utf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
     std::uint32_t hex4() {
         if (pos_ + 4 > text_.size()) fail("short \\u escape");
         std::uint32_t v = 0;
@@ -113,7 +98,7 @@ private:
                         const std::uint32_t low = hex4();
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    append_utf8(out, cp);
+                    larnivo::append_utf8(out, cp);
                     break;
                 }
                 default: fail("bad escape");
