@@ -93,6 +93,8 @@ test('reading on: each new question with its answers, the focused answer, the me
     }
   }
   const done = await waitForPayload(page, 'p.modalVisible && p.modalKicker === "ROUND CLEAR"', 5000);
+  // The level end's last line is still being read when the player leaves.
+  await page.evaluate((last) => { window.__speechHoldText = last; }, done.modalLines.at(-1));
   await page.waitForFunction((lines) => {
     const said = window.__speech.spoken.map((s) => s.text);
     const at = said.lastIndexOf(lines[0]);
@@ -102,11 +104,20 @@ test('reading on: each new question with its answers, the focused answer, the me
   const title = said[said.lastIndexOf(done.modalLines[0]) - 1];
   assert.ok(title.startsWith(done.modalTitle), `the level's end is read from its title: "${title}"`);
 
-  // Back to the menu: the reading stops.
+  // Back to the menu: the line being read is cut off, and nothing more is
+  // read. (Only on a machine so slow that the last line had ended before it
+  // was held is there nothing left to cut off.)
   await settle(page);
+  const mark = await page.evaluate(() => window.__speech.log.length);
+  const reading = await page.evaluate(() => window.speechSynthesis.speaking);
   await page.click('#modal-secondary');
   await waitForPayload(page, 'p.menuVisible');
-  await page.waitForFunction(() => !window.speechSynthesis.speaking && window.__speech.log.at(-1) === 'cancel',
+  await page.waitForFunction(() => !window.speechSynthesis.speaking && !window.speechSynthesis.pending,
     null, { timeout: 10000 });
+  const log = await page.evaluate(() => window.__speech.log.slice());
+  const after = log.slice(mark);
+  if (reading) assert.ok(after.includes('cancel'), `the reading is cut off on leaving: ${after}`);
+  const lastSpeak = log.map((e) => e.startsWith('speak:')).lastIndexOf(true);
+  if (lastSpeak >= mark) assert.ok(log.indexOf('cancel', lastSpeak) > lastSpeak, `nothing read after leaving: ${after}`);
   await context.close();
 });

@@ -12,6 +12,8 @@
 // window.__speech: { spoken: [{ text, lang, rate, voice, event, at }],
 // log: ['speak:TEXT' | 'cancel' ...] }. `event` is the type of the event being
 // handled when speak() was called ('click' inside a press), `at` its time.
+// window.__speechHoldText = TEXT: an utterance of that text does not end by
+// itself, only by cancel().
 export const SPEECH_STAND_IN = ({ voices = [], late = false, api = true, speakMs = 120 } = {}) => {
   const record = { spoken: [], log: [] };
   window.__speech = record;
@@ -83,6 +85,9 @@ export const SPEECH_STAND_IN = ({ voices = [], late = false, api = true, speakMs
     });
     timer = setTimeout(() => {
       if (current !== u) return;
+      // A test that needs reading still going at some moment names the
+      // text to hold: it is "read" until cancel() ends it.
+      if (window.__speechHoldText === u.text) return;
       current = null;
       fire(u, 'end');
       next();
