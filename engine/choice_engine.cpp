@@ -451,14 +451,41 @@ void ChoiceGame::draw() {
     const Target target{screen_, screen_->pixels, screen_->w, screen_->h};
     const bool same = last_view_ && *last_view_ == view && last_target_ == target;
     if (!skip_unchanged_ || needs_redraw_ || !same) {
-        compose_frame(view, *screens_, screen_, constants_.colors.BACKGROUND);
-        present();
+        // The frame on the surface is the last one presented: where the
+        // renderer knows the change lies within a few areas (an answer's
+        // message, the score), only those are composed and presented.
+        std::optional<std::vector<Rect>> areas;
+        if (skip_unchanged_ && !needs_redraw_ && last_view_ && last_target_ == target)
+            areas = screens_->changed_areas(*last_view_, view);
+        if (areas) {
+            compose_areas(view, *areas);
+            ++partly_composed_frames_;
+        } else {
+            compose_frame(view, *screens_, screen_, constants_.colors.BACKGROUND);
+            present();
+        }
         ++composed_frames_;
         last_view_ = std::move(view);
         last_target_ = target;
         needs_redraw_ = false;
     }
     if (frame_hooks_) frame_hooks_->after_draw(*this);
+}
+
+void ChoiceGame::compose_areas(const FrameView& view, const std::vector<Rect>& areas) {
+    std::vector<SDL_Rect> shown;
+    for (const Rect& area : areas) {
+        SDL_Rect clip{area.x, area.y, area.width, area.height};
+        // SDL cuts the clip rectangle to the surface; an area wholly
+        // outside it has nothing to compose.
+        if (!SDL_SetClipRect(screen_, &clip)) continue;
+        compose_frame(view, *screens_, screen_, constants_.colors.BACKGROUND);
+        shown.push_back(screen_->clip_rect);
+    }
+    SDL_SetClipRect(screen_, nullptr);
+    if (window_ && !shown.empty() &&
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
+        throw std::runtime_error(std::string("could not show the frame: ") + SDL_GetError());
 }
 
 void ChoiceGame::refresh_screen() {

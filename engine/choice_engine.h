@@ -135,8 +135,10 @@ public:
     bool redraw_requested() const { return needs_redraw_; }
     // Off, every draw() composes and presents (the benchmark's naive frame).
     void set_skip_unchanged_frames(bool on) { skip_unchanged_ = on; }
-    // Frames draw() composed since the game was made.
+    // Frames draw() composed since the game was made, and how many of them
+    // only in the areas that changed.
     long composed_frames() const { return composed_frames_; }
+    long partly_composed_frames() const { return partly_composed_frames_; }
 
     // Replaces the screen operations as a set (the browser build records
     // them for the page instead of drawing them); nullptr restores drawing.
@@ -186,6 +188,9 @@ private:
     void start_read_aloud();
     void refresh_screen();
     void present();
+    // Composes the frame of `view` within each of `areas` only (clipped),
+    // and presents those areas.
+    void compose_areas(const FrameView& view, const std::vector<Rect>& areas);
 
     TitleSettings settings_;
     TitleConstants constants_;
@@ -218,6 +223,7 @@ private:
     std::optional<FrameView> last_view_;
     Target last_target_;
     long composed_frames_ = 0;
+    long partly_composed_frames_ = 0;
 };
 
 }  // namespace larnivo

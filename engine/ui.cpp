@@ -158,7 +158,7 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines, const 
                               const std::vector<std::string>& right_lines) {
     const int w = constants.screen_width;
     const Palette& c = constants.colors;
-    draw_panel(screen, Rect{20, 16, w - 40, 96}, c.WHITE, c.PANEL_BORDER, 18, 2);
+    draw_panel(screen, top_bar_rect(), c.WHITE, c.PANEL_BORDER, 18, 2);
     int y = 30;
     for (const std::string& line : left_lines) {
         draw_text(screen, *font_small, line, c.BLACK, Anchor::TopLeft, 40, y);
@@ -173,10 +173,8 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines, const 
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-    const int w = constants.screen_width;
-    const int h = constants.screen_height;
-    const Rect box = Rect::centered(w / 2, h - 52, font_medium->measure(text), font_medium->height());
-    const Rect frame = box.inflate(36, 20);
+    const Rect frame = feedback_frame(text);
+    const Rect box = frame.inflate(-36, -20);
     fill_rounded_rect(screen, frame, constants.colors.WHITE, 14);
     draw_rounded_outline(screen, frame, color, 3, 14);
     draw_text(screen, *font_medium, text, color, Anchor::TopLeft, box.x, box.y);
@@ -229,6 +227,55 @@ void UIRenderer::draw_license(int scroll_offset) {
         draw_text(screen, *font_small, lines[i].empty() ? " " : lines[i], c.BLACK, Anchor::TopLeft, 42, y);
     }
     draw_text(screen, *font_small, lang.get_text("press_esc"), c.DARK_GRAY, Anchor::Center, w / 2, h - 26);
+}
+
+namespace {
+
+// Beyond what is drawn, so that no anti-aliased edge is left out.
+constexpr int kAreaMargin = 8;
+
+}  // namespace
+
+std::optional<std::vector<Rect>> UIRenderer::changed_areas(const FrameView& before, const FrameView& after) const {
+    using namespace GAME_STATES;
+    auto on_play = [](const FrameView& v) { return (v.state == PLAYING || v.state == FEEDBACK) && v.play; };
+    if (!on_play(before) || !on_play(after)) return std::nullopt;
+    // Everything but the score, the focus and the message must be the same:
+    // `after` with those three taken from `before` must equal `before`.
+    FrameView rest = after;
+    rest.state = before.state;
+    rest.play->hud_right = before.play->hud_right;
+    rest.play->focus = before.play->focus;
+    rest.feedback_visible = before.feedback_visible;
+    rest.feedback_text = before.feedback_text;
+    rest.feedback_color = before.feedback_color;
+    if (rest != before) return std::nullopt;
+
+    std::vector<Rect> areas;
+    if (after.play->hud_right != before.play->hud_right) areas.push_back(top_bar_rect().inflate(kAreaMargin, kAreaMargin));
+    if (after.play->focus != before.play->focus) {
+        // The ring stands 6 pixels round the answer (draw_rect_focus).
+        const std::vector<Rect>& options = after.play->layout.options;
+        for (const int focus : {before.play->focus, after.play->focus})
+            if (focus >= 0 && focus < static_cast<int>(options.size()))
+                areas.push_back(options[static_cast<std::size_t>(focus)].inflate(4 * kAreaMargin, 4 * kAreaMargin));
+    }
+    const bool message_changed = after.feedback_visible != before.feedback_visible ||
+                                 (after.feedback_visible && (after.feedback_text != before.feedback_text ||
+                                                             after.feedback_color != before.feedback_color));
+    if (message_changed) {
+        for (const FrameView* v : {&before, &after})
+            if (v->feedback_visible) areas.push_back(feedback_frame(v->feedback_text).inflate(kAreaMargin, kAreaMargin));
+    }
+    return areas;
+}
+
+Rect UIRenderer::top_bar_rect() const { return Rect{20, 16, constants.screen_width - 40, 96}; }
+
+Rect UIRenderer::feedback_frame(const std::string& text) const {
+    const Rect box = Rect::centered(constants.screen_width / 2, constants.screen_height - 52,
+                                    font_medium->measure(text), font_medium->height());
+    return box.inflate(36, 20);
 }
 
 void compose_frame(const FrameView& view, ScreenRenderer& renderer, SDL_Surface* screen, Color background) {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ public:
         draw_records(records);
     }
     virtual void draw_admin_screen(const AdminView& /*view*/) {}
+
+    // Where a frame showing `after` can differ from one showing `before`,
+    // when that is known to lie within a few rectangles: composing only
+    // there (clipped) gives the same pixels as composing the whole frame.
+    // Nothing (the default) when the whole frame must be composed.
+    virtual std::optional<std::vector<Rect>> changed_areas(const FrameView& /*before*/,
+                                                           const FrameView& /*after*/) const {
+        return std::nullopt;
+    }
 };
 
 class UIRenderer : public ScreenRenderer {
@@ -80,6 +90,10 @@ public:
     void draw_menu_player(const std::string& greeting, const std::string& button_label) override;
     void draw_records_headed(const RecordsModel& records, const std::string& heading) override;
     void draw_admin_screen(const AdminView& view) override;
+    // On the play screen: the status bar when its score changed, the two
+    // answers the focus ring left and reached, and the message's frame
+    // where it was and where it is. Any other change: nothing.
+    std::optional<std::vector<Rect>> changed_areas(const FrameView& before, const FrameView& after) const override;
 
     // Another title's constants (its palette; the screen size and type
     // scale stay those the fonts were opened for).
@@ -94,6 +108,10 @@ public:
 
     // Distance between the tops of consecutive guide lines.
     int guide_line_step() const;
+    // The play screen's status bar, and the frame round a message (its text
+    // 36 pixels in across and 20 down).
+    Rect top_bar_rect() const;
+    Rect feedback_frame(const std::string& text) const;
 
     SDL_Surface* screen;
     const TextSource& lang;

@@ -258,6 +258,61 @@ TEST_P(PlayScreenTest, FeedbackFrameTakesTheColourOfTheResult) {
     }
 }
 
+// A frame composed only where it changed (the score, the focus, the
+// message) equals the whole frame composed anew: through a level played with
+// the arrows, Space and clicks, right and wrong answers, messages coming and
+// going, the next question and the level's end.
+TEST_P(PlayScreenTest, FramesComposedInPartsEqualWholeFrames) {
+    const PlayCase& pc = GetParam();
+    const long partly_before = game().partly_composed_frames();
+    int compared = 0;
+    // After each frame: keep what is on the screen, compose it whole, compare.
+    auto check = [&](const std::string& step) {
+        SurfacePtr drawn(SDL_ConvertSurface(screen(), screen()->format, 0));
+        ASSERT_TRUE(drawn);
+        game().request_redraw();
+        game().draw();
+        EXPECT_TRUE(same_pixels(drawn.get(), screen())) << step;
+        ++compared;
+    };
+    for (int question = 0; question < 6 && game().fields().state == "playing"; ++question) {
+        const Trial& t = trial();
+        push_key(question % 2 ? SDLK_RIGHT : SDLK_DOWN);
+        h->frame(true);
+        check("arrow, question " + std::to_string(question));
+        const int wrong = (t.correct_index + 1) % 4;
+        const int choice = question % 3 == 1 ? wrong : t.correct_index;
+        if (question % 2) {
+            push_click(pc.options[choice].centerx(), pc.options[choice].centery());
+        } else {
+            // Space answers with the focused option.
+            // The answers stand two by two: 0 1 over 2 3.
+            for (int moves = 0; moves < 4 && game().fields().keyboard_focus_index != choice; ++moves) {
+                const int focus = game().fields().keyboard_focus_index;
+                push_key(focus / 2 != choice / 2 ? (focus < choice ? SDLK_DOWN : SDLK_UP)
+                                                 : (focus < choice ? SDLK_RIGHT : SDLK_LEFT));
+                h->frame(true);
+                check("to the answer, question " + std::to_string(question));
+            }
+            ASSERT_EQ(game().fields().keyboard_focus_index, choice);
+            push_key(SDLK_SPACE);
+        }
+        h->frame(true);
+        ASSERT_EQ(game().fields().state, "feedback");
+        check("answered, question " + std::to_string(question));
+        push_key(SDLK_LEFT);  // the focus moves under the message
+        h->frame(true);
+        check("arrow under the message, question " + std::to_string(question));
+        h->finish_pause();
+        h->frame(true);
+        check("after the message, question " + std::to_string(question));
+    }
+    EXPECT_EQ(game().fields().state, "level_complete");
+    EXPECT_GT(compared, 20);
+    // The answers' frames, at least, were composed in parts.
+    EXPECT_GE(game().partly_composed_frames() - partly_before, 6);
+}
+
 TEST_P(PlayScreenTest, MessageGoesWhenTheCountdownEnds) {
     const PlayCase& pc = GetParam();
     push_key(SDLK_SPACE);
