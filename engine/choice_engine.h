@@ -41,6 +41,9 @@ struct EngineOptions {
     std::function<std::uint64_t()> ms_clock;
     // The voice that reads aloud; empty: the system's (make_system_speech).
     std::shared_ptr<SpeechOut> speech;
+    // The program's start: the menu's texts are rendered on a thread of
+    // their own while the window opens (make_game_of_titles).
+    bool render_first_menu_ahead = false;
 };
 
 class ChoiceGame;

@@ -12,7 +12,10 @@ int main(int, char**) {
     const TitleProgram title = title_program();
     if (title.print_banner) title.print_banner();
     AppLoop app;
-    if (app.init([&] { return make_game_of_titles(title.titles, EngineOptions{}); }, title.page_bundle)) {
+    // The menu's texts are rendered while the window opens.
+    EngineOptions options;
+    options.render_first_menu_ahead = true;
+    if (app.init([&] { return make_game_of_titles(title.titles, options); }, title.page_bundle)) {
         FrameClock clock;
         while (app.iterate()) clock.tick(title.fps);
     }

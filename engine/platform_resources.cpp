@@ -8,9 +8,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <clocale>
+#include <locale.h>
+#endif
 
 #include "font_lookup.h"
 #include "install_location.h"
@@ -218,7 +225,82 @@ std::optional<std::string> get_font_path() { return font_lookup::find_font_file(
 
 std::string get_font_name() { return system_font_family(); }
 
+namespace {
+
+// The UI Fonts made ahead of need (see prepare_ui_fonts_ahead), by size, and
+// the thread making them while it runs.
+struct FontsAhead {
+    std::thread worker;
+    std::map<int, std::unique_ptr<Font>> fonts;
+    ~FontsAhead() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+FontsAhead& fonts_ahead() {
+    static FontsAhead ahead;
+    return ahead;
+}
+
+void make_fonts_ahead(FontsAhead& ahead, const std::vector<DrawnText>& texts) {
+    // Rendered into a one-pixel surface: what counts is the Font's cache.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (const DrawnText& t : texts) {
+        std::unique_ptr<Font>& font = ahead.fonts[t.size];
+        if (!font) font = font_lookup::load_font_from(resource_directory(), get_font_name(), t.size);
+        if (!font) return;
+        font->measure(t.text);
+        if (scratch) font->draw(scratch, t.text, t.color, 0, 0);
+    }
+    SDL_FreeSurface(scratch);
+}
+
+}  // namespace
+
+void prepare_ui_fonts_ahead(std::vector<DrawnText> texts) {
+    FontsAhead& ahead = fonts_ahead();
+    if (ahead.worker.joinable() || !ahead.fonts.empty() || texts.empty()) return;
+    try {
+        ahead.worker = std::thread([&ahead, texts = std::move(texts)] {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+            // Meanwhile the window's start switches the process's locale for
+            // a moment (SDL's input method set-up calls setlocale): this
+            // thread reads the font configuration in a "C" locale of its
+            // own, untouched by that switch.
+            const locale_t own = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+            if (own) uselocale(own);
+#endif
+            try {
+                make_fonts_ahead(ahead, texts);
+            } catch (...) {
+                ahead.fonts.clear();  // load_ui_font opens them when asked
+            }
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+            if (own) {
+                uselocale(LC_GLOBAL_LOCALE);
+                freelocale(own);
+            }
+#endif
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the fonts are opened when first asked for.
+    }
+}
+
 std::unique_ptr<Font> load_ui_font(int size) {
+    FontsAhead& ahead = fonts_ahead();
+    if (ahead.worker.joinable()) ahead.worker.join();
+    if (!ahead.fonts.empty()) {
+        const auto it = ahead.fonts.find(size);
+        if (it != ahead.fonts.end() && it->second) {
+            std::unique_ptr<Font> font = std::move(it->second);
+            ahead.fonts.erase(it);
+            return font;
+        }
+        // A size not made ahead: the screen's sizes were not the ones
+        // expected, and the Fonts made go with what they hold.
+        ahead.fonts.clear();
+    }
     return font_lookup::load_font_from(resource_directory(), get_font_name(), size);
 }
 

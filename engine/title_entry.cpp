@@ -10,6 +10,8 @@
 #include "../shared/players.h"
 #include "../shared/shared_session_logger.h"
 #include "platform.h"
+#include "resources.h"
+#include "ui.h"
 
 namespace larnivo {
 
@@ -18,7 +20,13 @@ namespace {
 // The folder of the first title's session file: every title's file goes
 // there, beside the antonym's.
 std::string first_log_dir(const TitleList& titles, const EngineOptions& options) {
-    const std::string key = titles.titles.empty() ? std::string() : titles.titles.front().make_parts().settings.session_name;
+    std::string key;
+    if (!titles.titles.empty()) {
+        const TitleDescriptor& first = titles.titles.front();
+        // Its settings alone when it can give them: its whole parts would
+        // ask the desktop for its size.
+        key = first.make_settings ? first.make_settings().session_name : first.make_parts().settings.session_name;
+    }
     return SessionLogger(key, options.log_dir, options.fallback_log_dir).log_dir();
 }
 
@@ -37,7 +45,17 @@ std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineO
     const int index = remembered ? std::max(0, titles.index_of(*remembered)) : 0;
 
     const LocalClock clock = options.clock ? options.clock : LocalClock(local_now);
-    TitleParts parts = titles.titles[static_cast<std::size_t>(index)].make_parts();
+    const TitleDescriptor& chosen = titles.titles[static_cast<std::size_t>(index)];
+    if (options.render_first_menu_ahead && chosen.make_texts && chosen.constants_for) {
+        // Making the parts asks the desktop for its size, which starts the
+        // window system: some milliseconds, in which another thread renders
+        // the menu's texts at the sizes of the largest window (the one
+        // chosen on any desktop of 1500 x 990 or more). On a smaller
+        // desktop the sizes differ and those Fonts are not used.
+        const TitleTexts texts(chosen.make_texts(), titles.shared_texts);
+        prepare_ui_fonts_ahead(first_menu_texts(texts, chosen.constants_for(1440, 900), titles.titles.size() > 1));
+    }
+    TitleParts parts = chosen.make_parts();
     auto game = std::make_unique<ChoiceGame>(parts.settings, parts.constants, std::move(parts.levels),
                                              std::move(parts.texts), std::move(options));
     game->set_titles(titles, index);

@@ -34,6 +34,14 @@ struct TitleDescriptor {
     // The title's parts, with its own constants (screen size and type scale
     // chosen the title's way).
     std::function<TitleParts()> make_parts;
+    // The title's texts alone, its settings alone, and its constants for a
+    // screen of a given size, without the rest of its parts (nothing of the
+    // desktop is asked): the session files' folder is found from the
+    // settings, and the menu's texts are rendered from the texts and
+    // constants ahead of need. Any may be empty.
+    std::function<std::unique_ptr<TextSource>()> make_texts;
+    std::function<TitleSettings()> make_settings;
+    std::function<TitleConstants(int width, int height)> constants_for;
     // For the page's facts: the title's table of texts (TRANSLATIONS) and its
     // page texts, in table order.
     TextPairs texts;

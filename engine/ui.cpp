@@ -42,6 +42,21 @@ void UIRenderer::draw_menu() {
                 c.PANEL_BORDER, c.BLACK);
 }
 
+std::vector<DrawnText> first_menu_texts(const TextSource& lang, const TitleConstants& k, bool title_button) {
+    const Palette& c = k.colors;
+    std::vector<DrawnText> texts{
+        {k.font_size_large, lang.get_title(), c.BLACK},
+        {k.font_size_medium, lang.get_subtitle(), c.DARK_GRAY},
+        {k.font_size_medium, lang.get_text("press_space"), c.BLACK},
+        {k.font_size_small, lang.get_text("controls"), c.DARK_GRAY},
+        {k.font_size_small, lang.get_text("press_i"), c.DARK_GRAY},
+        {k.font_size_small, lang.get_text("press_r"), c.BLACK},
+        {k.font_size_small, lang.get_text("speech_off_label"), c.BLACK},
+    };
+    if (title_button) texts.push_back({k.font_size_small, lang.get_text("press_g"), c.BLACK});
+    return texts;
+}
+
 void UIRenderer::draw_title_button(const std::string& label) {
     const Palette& c = constants.colors;
     draw_button(screen, menu_titles_button(constants), label, *font_small, c.WHITE, c.PANEL_BORDER, c.BLACK);

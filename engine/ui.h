@@ -19,6 +19,7 @@
 #include "frame_view.h"
 #include "play_screen.h"
 #include "records_screen.h"
+#include "resources.h"
 #include "title_contract.h"
 
 namespace larnivo {
@@ -127,6 +128,12 @@ private:
                           const std::vector<std::string>& summary_lines, int lines_dy, const std::string& hint_key,
                           int hint_dy);
 };
+
+// The texts of the menu as a run first shows it (reading aloud off), with
+// the sizes and colours UIRenderer draws them in: the program renders them
+// ahead of need while its window opens. `title_button`: the chooser's
+// button is shown (more than one title).
+std::vector<DrawnText> first_menu_texts(const TextSource& texts, const TitleConstants& constants, bool title_button);
 
 // Composes the frame the view describes onto `screen`: the background, then
 // the state's screens through `renderer`.

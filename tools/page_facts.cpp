@@ -65,8 +65,8 @@ int main() {
     member("csv_line_end", json_quote(line_end));
     member("language", json_quote(language.get_current_language()));
     member("bounce_ms", std::to_string(PRESS_BOUNCE_MS));
-    member("screen_width", std::to_string(SCREEN_WIDTH));
-    member("screen_height", std::to_string(SCREEN_HEIGHT));
+    member("screen_width", std::to_string(screen_size().width));
+    member("screen_height", std::to_string(screen_size().height));
 
     const std::pair<const char*, Color> palette[] = {
         {"white", COLORS.WHITE},           {"black", COLORS.BLACK},

@@ -39,16 +39,12 @@ TypeScale type_scale_for(int h) {
     };
 }
 
-namespace {
-const ScreenSize kScreen = get_optimal_screen_size();
-const TypeScale kScale = type_scale_for(kScreen.height);
-}  // namespace
-
-const int SCREEN_WIDTH = kScreen.width;
-const int SCREEN_HEIGHT = kScreen.height;
-const int FONT_SIZE_LARGE = kScale.large;
-const int FONT_SIZE_MEDIUM = kScale.medium;
-const int FONT_SIZE_SMALL = kScale.small;
+ScreenSize screen_size() {
+    // Asked of the desktop once, when first needed: asking starts the
+    // window system, which the program does after its first steps.
+    static const ScreenSize size = get_optimal_screen_size();
+    return size;
+}
 
 TitleConstants title_constants_for(ScreenSize size) {
     TypeScale scale = type_scale_for(size.height);
@@ -64,6 +60,6 @@ TitleConstants title_constants_for(ScreenSize size) {
     return c;
 }
 
-TitleConstants title_constants() { return title_constants_for(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}); }
+TitleConstants title_constants() { return title_constants_for(screen_size()); }
 
 }  // namespace larnivo

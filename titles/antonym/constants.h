@@ -29,11 +29,9 @@ struct TypeScale {
 };
 TypeScale type_scale_for(int screen_height);
 
-extern const int SCREEN_WIDTH;   // pixels
-extern const int SCREEN_HEIGHT;  // pixels
-extern const int FONT_SIZE_LARGE;
-extern const int FONT_SIZE_MEDIUM;
-extern const int FONT_SIZE_SMALL;
+// The window's size in pixels on this desktop (get_optimal_screen_size,
+// asked once).
+ScreenSize screen_size();
 
 // The title's set of games, as the browser page knows it.
 inline constexpr const char* BUNDLE_ID = "mirdal_59";

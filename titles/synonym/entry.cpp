@@ -28,6 +28,9 @@ TitleDescriptor title_descriptor() {
         parts.texts = std::make_unique<LanguageManager>();
         return parts;
     };
+    d.make_settings = [] { return Game::title_settings(); };
+    d.make_texts = [] { return std::unique_ptr<TextSource>(std::make_unique<LanguageManager>()); };
+    d.constants_for = [](int width, int height) { return title_constants_for(width, height); };
     for (const TextEntry& e : TRANSLATIONS) d.texts.emplace_back(e.key, e.text);
     for (const TextEntry& e : PAGE_TEXTS) d.page_texts.emplace_back(e.key, e.text);
     d.print_banner = [] { print_title_banner(GAME_TITLE, GAME_SUBTITLE); };
