@@ -202,3 +202,15 @@ add_custom_command(TARGET web_smoke POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/bench/web_smoke/index.html"
           "${CMAKE_BINARY_DIR}/smoke-site/index.html"
   VERBATIM)
+
+# Every state a whole scripted game of each title hands to the page, for the
+# browser tests to compare with their fixture (tools/web_payloads.cpp). Run
+# by Node.js; the session files go into the module's own memory.
+add_executable(larnivo_web_payloads tools/web_payloads.cpp)
+target_link_libraries(larnivo_web_payloads PRIVATE larnivo_core)
+target_link_options(larnivo_web_payloads PRIVATE "SHELL:-s ENVIRONMENT=node" "SHELL:-s SINGLE_FILE=1"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js"
+  "SHELL:--embed-file ${LARNIVO_WEB_FACE}@/fonts/larnivo-gothic.ttf")
+set_target_properties(larnivo_web_payloads PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools"
+  LINK_DEPENDS "${LARNIVO_WEB_FACE};${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
+add_dependencies(larnivo_web_payloads larnivo_web_face)
