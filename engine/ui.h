@@ -55,7 +55,13 @@ public:
         draw_records(records);
     }
     virtual void draw_admin_screen(const AdminView& /*view*/) {}
+    // Distance between the tops of consecutive guide lines, which a finger's
+    // drag on the guide scrolls by; 0 for none.
+    virtual int guide_line_step() const { return 0; }
 };
+
+// The guide's lines are never closer than this, in pixels.
+inline constexpr int kGuideLineStepMin = 24;
 
 class UIRenderer : public ScreenRenderer {
 public:
@@ -93,7 +99,7 @@ public:
     Rect speech_note_box(const std::string& note) const;
 
     // Distance between the tops of consecutive guide lines.
-    int guide_line_step() const;
+    int guide_line_step() const override;
 
     SDL_Surface* screen;
     const TextSource& lang;

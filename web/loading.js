@@ -2,9 +2,9 @@
 // download fails or stalls, with a 다시 시도 button.
 //
 // The page downloads three files itself: the module's script, its wasm
-// (compiled as it arrives) and the face (drawn by the page and read by the
-// game, sent once). The packaging puts their hashed names and raw sizes on
-// the entry's script tag.
+// (compiled as it arrives) and the face (the page draws every text with it;
+// the game needs no face). The packaging puts their hashed names and raw
+// sizes on the entry's script tag.
 
 import { setText } from './texts.js';
 
