@@ -73,6 +73,14 @@ target_include_directories(larnivo_web_ttf SYSTEM INTERFACE "${LARNIVO_WEB_PREFI
 target_link_libraries(larnivo_web_ttf INTERFACE larnivo_web_SDL2_ttf larnivo_web_freetype larnivo_web_sdl)
 # The programs that run in the page; the build's own tools run in Node.js.
 set(LARNIVO_WEB_ENVIRONMENT "SHELL:-s ENVIRONMENT=web")
+# Link-time optimisation over all of the project's code: the module's wasm
+# is about a tenth smaller (measured: 175 to 156 KB brotli with emmalloc
+# below), which a slow link downloads before the game runs.
+# (CMAKE_<LANG>_FLAGS, read when the build is generated, reach the
+# libraries made before this file too.)
+string(APPEND CMAKE_C_FLAGS " -flto")
+string(APPEND CMAKE_CXX_FLAGS " -flto")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -flto")
 
 # emcc's link step runs JavaScript tools that need Node.js modules installed
 # by Debian under /usr/share/nodejs; set their path for every link.
@@ -175,8 +183,9 @@ if(EXISTS "${LARNIVO_WEB_ENTRY}")
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
   # No ASYNCIFY: the entry hands each frame to emscripten_set_main_loop, and
-  # ASYNCIFY would make the module about 40% larger.
-  target_link_options(larnivo PRIVATE "${LARNIVO_WEB_ENVIRONMENT}"
+  # ASYNCIFY would make the module about 40% larger. emmalloc, emscripten's
+  # small allocator, instead of dlmalloc: the game allocates little.
+  target_link_options(larnivo PRIVATE "${LARNIVO_WEB_ENVIRONMENT}" "SHELL:-s MALLOC=emmalloc"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=${LARNIVO_WEB_RUNTIME_METHODS}")
 
   include(cmake/page_facts.cmake)
