@@ -23,6 +23,9 @@
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
 #                               of the browser entry and the session file)
+#   LARNIVO_WEB_SMOKE_FONT      the face of the toolchain's smoke program
+#                               (bench/web_smoke; target web_smoke, built only
+#                               when asked for, into <build>/smoke-site)
 #
 # The module has no glyph rasteriser: the page draws every text, and the one
 # thing the game measures, the board's prompt at the sizes it tries, comes
@@ -33,9 +36,6 @@
 # neither SDL2_ttf nor FreeType, and the game starts without the face: the
 # link fails should anything the game runs reach SDL_ttf again. SDL2_ttf and
 # FreeType serve the build's own tools.
-#   LARNIVO_WEB_SMOKE_FONT      the face of the toolchain's smoke program
-#                               (bench/web_smoke; target web_smoke, built only
-#                               when asked for, into <build>/smoke-site)
 
 set(LARNIVO_WEB_PREFIX "$ENV{LARNIVO_WEB_PREFIX}" CACHE PATH
   "Prefix holding SDL2, SDL2_ttf and FreeType built by scripts/build-web-deps")
