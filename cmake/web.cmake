@@ -18,37 +18,28 @@
 #                               from the environment variable of that name)
 #   LARNIVO_WEB_SITE_DIR        output folder (default <build>/site)
 #   LARNIVO_WEB_FACE_SOURCE     the face cut down by scripts/subset-web-font
-#                               into the game's built-in face and the page's
-#                               fonts/larnivo-gothic.ttf (default: NanumGothic
-#                               Bold from fonts-nanum)
-#   LARNIVO_WEB_FONT            a face file to pack into larnivo.data (default:
-#                               none). The game's font lookup finds, in the
-#                               module's file system, the face files under "/"
-#                               that it looks for beside the desktop program,
-#                               then the built-in face, which the page writes
-#                               to /fonts/larnivo-gothic.ttf before the game
-#                               starts (default_font_web.cpp); a browser has
-#                               no installed families.
-#   LARNIVO_WEB_FONT_PACKED_AS  where the packed face appears in the module's
-#                               file system (default /fonts/<file name>). Give a
-#                               face the name of a lookup candidate only if it
-#                               is that face. larnivo_engine gets the path as
-#                               LARNIVO_WEB_FONT_FILE, and the page can read
-#                               the bytes with Module.FS.readFile(path) (to use
-#                               the same face for its own texts without a
-#                               second download).
+#                               into the page's fonts/larnivo-gothic.ttf
+#                               (default: NanumGothic Bold from fonts-nanum)
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
 #                               of the browser entry and the session file)
 #   LARNIVO_WEB_SMOKE_FONT      the face of the toolchain's smoke program
 #                               (bench/web_smoke; target web_smoke, built only
 #                               when asked for, into <build>/smoke-site)
+#
+# The module has no glyph rasteriser: the page draws every text, and the one
+# thing the game measures, the board's prompt at the sizes it tries, comes
+# from a table of the page's face (shared/face_metrics.h) that
+# tools/face_metrics writes at build time from the face and the titles'
+# prompts, with SDL_ttf's own arithmetic; the browser tests hold every width
+# against SDL_ttf (tools/face_metrics_check). So larnivo.wasm links SDL2 but
+# neither SDL2_ttf nor FreeType, and the game starts without the face: the
+# link fails should anything the game runs reach SDL_ttf again. SDL2_ttf and
+# FreeType serve the build's own tools.
 
 set(LARNIVO_WEB_PREFIX "$ENV{LARNIVO_WEB_PREFIX}" CACHE PATH
   "Prefix holding SDL2, SDL2_ttf and FreeType built by scripts/build-web-deps")
 set(LARNIVO_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder of the served browser build")
-set(LARNIVO_WEB_FONT "" CACHE FILEPATH "Face file packed into the browser build's data file (empty: none)")
-set(LARNIVO_WEB_FONT_PACKED_AS "" CACHE STRING "Path of the packed face in the module's file system")
 set(LARNIVO_WEB_RUNTIME_METHODS "ccall,cwrap,UTF8ToString,FS" CACHE STRING
   "Runtime methods the page may use on Module")
 
@@ -67,16 +58,29 @@ foreach(lib SDL2 SDL2_ttf freetype)
   set_target_properties(larnivo_web_${lib} PROPERTIES IMPORTED_LOCATION "${_path}")
 endforeach()
 
-# One target for SDL2 + SDL2_ttf + FreeType: SDL_ttf.h sits beside SDL.h and is
-# included the same way as on the desktop (<SDL.h>, <SDL_ttf.h>).
+# SDL2, which the game links. SDL_ttf.h sits beside SDL.h and is included the
+# same way as on the desktop (<SDL.h>, <SDL_ttf.h>): shared/font.cpp is
+# compiled here too, but nothing of the game calls it.
 add_library(larnivo_web_sdl INTERFACE)
 target_include_directories(larnivo_web_sdl SYSTEM INTERFACE
   "${LARNIVO_WEB_PREFIX}/include/SDL2" "${LARNIVO_WEB_PREFIX}/include")
-target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_SDL2_ttf larnivo_web_freetype larnivo_web_SDL2)
+target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_SDL2)
 target_link_options(larnivo_web_sdl INTERFACE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1")
+# SDL2_ttf and FreeType, for the build's tools and the smoke program.
+add_library(larnivo_web_ttf INTERFACE)
+target_include_directories(larnivo_web_ttf SYSTEM INTERFACE "${LARNIVO_WEB_PREFIX}/include/freetype2")
+target_link_libraries(larnivo_web_ttf INTERFACE larnivo_web_SDL2_ttf larnivo_web_freetype larnivo_web_sdl)
 # The programs that run in the page; the build's own tools run in Node.js.
 set(LARNIVO_WEB_ENVIRONMENT "SHELL:-s ENVIRONMENT=web")
+# Link-time optimisation over all of the project's code: the module's wasm
+# is about a tenth smaller (measured: 175 to 156 KB brotli with emmalloc
+# below), which a slow link downloads before the game runs.
+# (CMAKE_<LANG>_FLAGS, read when the build is generated, reach the
+# libraries made before this file too.)
+string(APPEND CMAKE_C_FLAGS " -flto")
+string(APPEND CMAKE_CXX_FLAGS " -flto")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -flto")
 
 # emcc's link step runs JavaScript tools that need Node.js modules installed
 # by Debian under /usr/share/nodejs; set their path for every link.
@@ -119,10 +123,10 @@ endif()
 
 # The browser build's one face: LARNIVO_WEB_FACE_SOURCE cut down to the
 # glyphs that the game and the page can show (scripts/subset-web-font reads
-# them from the sources). It is the game's built-in face, which its font
-# lookup ends with (a browser has no installed families), and the page draws
-# with the same file (site/fonts/larnivo-gothic.ttf), so the page's text is
-# as wide as the game measured it. About 90 KB gzipped instead of 2.5 MB.
+# them from the sources). The page draws with it (site/fonts/
+# larnivo-gothic.ttf), and the game's table of widths is made from it, so
+# the page's text is as wide as the game measured it. About 90 KB gzipped
+# instead of 2.5 MB.
 set(LARNIVO_WEB_FACE "${CMAKE_BINARY_DIR}/fonts/larnivo-gothic.ttf")
 file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/titles/*/*.h ${CMAKE_SOURCE_DIR}/titles/*/*.cpp ${CMAKE_SOURCE_DIR}/titles/*/*.tsv ${CMAKE_SOURCE_DIR}/titles/*.h ${CMAKE_SOURCE_DIR}/titles/*.cpp
@@ -135,33 +139,54 @@ add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
   COMMENT "Cutting the web face down to the game's glyphs"
   VERBATIM)
-# The face is sent once: the page downloads it, draws with it, and writes the
-# same bytes into the module's file system, where the game's built-in face
-# reads them (default_font_web.cpp) instead of a copy inside larnivo.wasm.
 add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")
-target_sources(larnivo_engine PRIVATE "${CMAKE_CURRENT_LIST_DIR}/default_font_web.cpp")
-target_compile_definitions(larnivo_engine PRIVATE LARNIVO_HAS_DEFAULT_FONT=1
-  LARNIVO_PAGE_FACE_PATH="/fonts/larnivo-gothic.ttf")
+
+# Node.js runs the build's tools; they see the browser build's screen size.
+find_program(LARNIVO_NODE NAMES node nodejs REQUIRED DOC "Node.js, which runs the build's tools")
+set(LARNIVO_NODE_TOOL_OPTIONS "SHELL:-s ENVIRONMENT=node" "SHELL:-s SINGLE_FILE=1"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
+
+# The table of the page's face (shared/face_metrics.h): tools/face_metrics
+# reads the face with FreeType and SDL_ttf and the prompts from the titles,
+# and writes it as a C++ source, compiled into larnivo_web_face_metrics,
+# which the browser's programs link (engine/page_measures_web.cpp reads it).
+add_executable(larnivo_face_metrics tools/face_metrics.cpp tools/fitted_prompts.cpp)
+target_link_libraries(larnivo_face_metrics PRIVATE larnivo_core larnivo_web_ttf)
+# NODERAWFS: the tool reads the face and writes the table on the host.
+target_link_options(larnivo_face_metrics PRIVATE ${LARNIVO_NODE_TOOL_OPTIONS} "SHELL:-s NODERAWFS=1")
+set_target_properties(larnivo_face_metrics PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools"
+  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
+set(LARNIVO_WEB_FACE_METRICS "${CMAKE_BINARY_DIR}/generated/page_face_metrics.cpp")
+add_custom_command(OUTPUT "${LARNIVO_WEB_FACE_METRICS}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND "${LARNIVO_NODE}" "$<TARGET_FILE:larnivo_face_metrics>" "${LARNIVO_WEB_FACE}" "${LARNIVO_WEB_FACE_METRICS}"
+  DEPENDS larnivo_face_metrics "${LARNIVO_WEB_FACE}"
+  COMMENT "Measuring the page's face for the game's table of widths"
+  VERBATIM)
+add_library(larnivo_web_face_metrics STATIC "${LARNIVO_WEB_FACE_METRICS}")
+target_include_directories(larnivo_web_face_metrics PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_libraries(larnivo_web_face_metrics PUBLIC larnivo_shared)
+
+# The proof of the table: every text the game fits, and every piece the
+# fitting measures, at every size tried, as wide by the table as by SDL_ttf
+# on the site's face (tests/web/face_widths.test.js runs it).
+add_executable(larnivo_face_metrics_check tools/face_metrics_check.cpp tools/fitted_prompts.cpp)
+target_link_libraries(larnivo_face_metrics_check PRIVATE larnivo_core larnivo_web_face_metrics larnivo_web_ttf)
+target_link_options(larnivo_face_metrics_check PRIVATE ${LARNIVO_NODE_TOOL_OPTIONS} "SHELL:-s NODERAWFS=1")
+set_target_properties(larnivo_face_metrics_check PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools" LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
 
 if(EXISTS "${LARNIVO_WEB_ENTRY}")
   add_executable(larnivo "${LARNIVO_WEB_ENTRY}")
-  target_link_libraries(larnivo PRIVATE larnivo_titles)
+  target_link_libraries(larnivo PRIVATE larnivo_titles larnivo_web_face_metrics)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
   # No ASYNCIFY: the entry hands each frame to emscripten_set_main_loop, and
-  # ASYNCIFY would make the module about 40% larger.
-  target_link_options(larnivo PRIVATE "${LARNIVO_WEB_ENVIRONMENT}"
+  # ASYNCIFY would make the module about 40% larger. emmalloc, emscripten's
+  # small allocator, instead of dlmalloc: the game allocates little.
+  target_link_options(larnivo PRIVATE "${LARNIVO_WEB_ENVIRONMENT}" "SHELL:-s MALLOC=emmalloc"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=${LARNIVO_WEB_RUNTIME_METHODS}")
-
-  if(LARNIVO_WEB_FONT)
-    if(NOT LARNIVO_WEB_FONT_PACKED_AS)
-      get_filename_component(_name "${LARNIVO_WEB_FONT}" NAME)
-      set(LARNIVO_WEB_FONT_PACKED_AS "/fonts/${_name}")
-    endif()
-    larnivo_web_pack_file(larnivo "${LARNIVO_WEB_FONT}" "${LARNIVO_WEB_FONT_PACKED_AS}")
-    target_compile_definitions(larnivo_engine PRIVATE LARNIVO_WEB_FONT_FILE="${LARNIVO_WEB_FONT_PACKED_AS}")
-  endif()
 
   include(cmake/page_facts.cmake)
   # The site: the module, the page's files and facts, the face and the
@@ -188,7 +213,7 @@ endif()
 # --- the toolchain's smoke program -------------------------------------------
 set(LARNIVO_WEB_SMOKE_FONT "${LARNIVO_WEB_NANUM_GOTHIC}" CACHE FILEPATH "Korean face of the web smoke program")
 add_executable(web_smoke EXCLUDE_FROM_ALL bench/web_smoke/main.cpp)
-target_link_libraries(web_smoke PRIVATE larnivo_web_sdl)
+target_link_libraries(web_smoke PRIVATE larnivo_web_ttf)
 target_link_options(web_smoke PRIVATE "${LARNIVO_WEB_ENVIRONMENT}")
 set_target_properties(web_smoke PROPERTIES
   SUFFIX ".js"
@@ -202,3 +227,12 @@ add_custom_command(TARGET web_smoke POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/bench/web_smoke/index.html"
           "${CMAKE_BINARY_DIR}/smoke-site/index.html"
   VERBATIM)
+
+# Every state a whole scripted game of each title hands to the page, for the
+# browser tests to compare with their fixture (tools/web_payloads.cpp). Run
+# by Node.js; the session files go into the module's own memory.
+add_executable(larnivo_web_payloads tools/web_payloads.cpp)
+target_link_libraries(larnivo_web_payloads PRIVATE larnivo_core larnivo_web_face_metrics)
+target_link_options(larnivo_web_payloads PRIVATE ${LARNIVO_NODE_TOOL_OPTIONS})
+set_target_properties(larnivo_web_payloads PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools"
+  LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")

@@ -80,7 +80,9 @@ ChoiceGame::ChoiceGame(TitleSettings settings, TitleConstants constants, std::un
                                        std::move(load_records));
     speech_ = options_.speech ? options_.speech : std::shared_ptr<SpeechOut>(make_system_speech());
     start_read_aloud();
-    ui_renderer_ = std::make_unique<UIRenderer>(screen_, *texts_, constants_);
+    // The desktops draw every screen with their fonts; in the browser the
+    // page's overlay installs its renderer before the first frame.
+    ui_renderer_ = make_ui_renderer(screen_, *texts_, constants_);
     screens_ = ui_renderer_.get();
     // SDL turns text input on when its video starts on a desktop; the game
     // takes single keys, so it stays off until a name is typed. The
@@ -141,7 +143,9 @@ bool ChoiceGame::handle_events() {
     while (SDL_PollEvent(&event)) {
         const FlowState& s = flow_->view();
         const TranslatedEvent t = translator_.translate(event, screen_, s.state == GAME_STATES::LICENSE,
-                                                        ui_renderer_->guide_line_step());
+                                                        ui_renderer_ ? ui_renderer_->guide_line_step()
+                                                        : screens_   ? screens_->guide_line_step()
+                                                                     : 0);
         if (t.redraw) needs_redraw_ = true;
         if (!t.input) continue;
         route(*t.input);
@@ -197,7 +201,7 @@ void ChoiceGame::switch_title(int index) {
         levels_->replace(std::move(parts.levels));
         texts_->replace(std::move(parts.texts));
         *session_log_ = make_logger(settings_.session_name);
-        ui_renderer_->set_constants(constants_);
+        if (ui_renderer_) ui_renderer_->set_constants(constants_);
         if (window_) SDL_SetWindowTitle(window_, settings_.caption.c_str());
         current_title_ = index;
         needs_redraw_ = true;
@@ -450,7 +454,7 @@ void ChoiceGame::draw() {
     FrameView view = frame_view();
     const Target target{screen_, screen_->pixels, screen_->w, screen_->h};
     const bool same = last_view_ && *last_view_ == view && last_target_ == target;
-    if (!skip_unchanged_ || needs_redraw_ || !same) {
+    if (screens_ && (!skip_unchanged_ || needs_redraw_ || !same)) {
         // The frame on the surface is the last one presented: where the
         // renderer knows the change lies within a few areas (an answer's
         // message, the score), only those are composed and presented.
@@ -495,7 +499,7 @@ void ChoiceGame::refresh_screen() {
     if (!current) throw std::runtime_error(std::string("lost the window's drawing surface: ") + SDL_GetError());
     if (current != screen_) {
         screen_ = current;
-        ui_renderer_->set_screen(screen_);
+        if (ui_renderer_) ui_renderer_->set_screen(screen_);
     }
 }
 

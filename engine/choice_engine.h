@@ -144,9 +144,12 @@ public:
     long partly_composed_frames() const { return partly_composed_frames_; }
 
     // Replaces the screen operations as a set (the browser build records
-    // them for the page instead of drawing them); nullptr restores drawing.
+    // them for the page instead of drawing them); nullptr restores drawing
+    // (the browser has nothing to restore: until a renderer is set again,
+    // no frame is composed).
     void set_screen_renderer(ScreenRenderer* renderer);
     ScreenRenderer& screen_renderer() { return *screens_; }
+    // The desktops' renderer with the game's fonts; the browser has none.
     UIRenderer& ui_renderer() { return *ui_renderer_; }
     // Installs steps that wrap update() and draw(); nullptr removes them.
     void set_frame_hooks(std::unique_ptr<FrameHooks> hooks) { frame_hooks_ = std::move(hooks); }

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@
 namespace larnivo {
 
 class ChoiceGame;
+class TextMeasure;
+class TextSource;
+class UIRenderer;
+struct TitleConstants;
 
 // "linux", "darwin", "win32" or "emscripten".
 std::string platform_identifier();
@@ -59,6 +64,25 @@ std::optional<CanvasMetrics> page_canvas_metrics();
 // actions and state payload); `bundle` names the title's set of games as the
 // page knows it. Nothing outside the browser build.
 void attach_page(ChoiceGame& game, const std::string& bundle);
+
+// The renderer that draws every screen with its texts, in the game's own
+// fonts: the desktops'. In the browser the page draws every text and the
+// page's overlay renders the canvas, so the game opens no font and has none
+// (nullptr).
+std::unique_ptr<UIRenderer> make_ui_renderer(SDL_Surface* screen, const TextSource& texts,
+                                             const TitleConstants& constants);
+
+// What the page's overlay measures the board's prompt with, by pixel size:
+// in the browser the table of the page's face made at build time
+// (shared/face_metrics.h), whose widths are SDL_ttf's on that face; on the
+// desktops, where the overlay runs in the tests, the game's own fonts. Each
+// measure lives as long as the game.
+std::function<const TextMeasure&(int size)> page_text_measures(ChoiceGame& game);
+// The menu's texts, as a title with `texts` and `constants` shows them,
+// rendered ahead of need on a thread of their own while the window opens
+// (prepare_ui_fonts_ahead); in the browser, where the page draws every
+// text, nothing.
+void render_menu_ahead(const TextSource& texts, const TitleConstants& constants, bool title_button);
 
 // The game's own switch for reading aloud (the menu's button and S, the
 // choice remembered in the device's settings file): the desktops. In the

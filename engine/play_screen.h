@@ -1,13 +1,8 @@
 // The play screen's drawing: the question board with its prompt fitted into
-// it, the answer buttons and the focus ring.
-//
-// The prompt takes the largest size, from the medium size down in steps of
-// two pixels, at which it fits the prompt box on one line. A prompt that fits
-// one line at none of these sizes (a long proverb) is broken into two lines
-// at the space that makes them most even, and takes the largest size at
-// which both lines fit. A prompt that has no space to break at, or has line
-// breaks of its own, takes the largest size at which its wrapped lines fit.
-// The fonts of the sizes tried are opened on first use and kept for the run.
+// it (prompt_fit.h, measured with the game's fonts), the answer buttons and
+// the focus ring. The fonts of the sizes tried are opened on first use and
+// kept for the run. The board's shapes alone (draw_play_board) need no font:
+// the browser draws them under the page's texts.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +13,7 @@
 
 #include "../shared/font.h"
 #include "frame_view.h"
+#include "prompt_fit.h"
 #include "title_contract.h"
 
 namespace larnivo {
@@ -27,18 +23,16 @@ public:
     // `option_font` (the medium font) outlives the play screen.
     PlayScreen(const TitleConstants& constants, const Font& option_font);
 
-    // The prompt as drawn in its box: its size, and its text with the line
-    // break put in ('\n') when it is broken into two lines.
-    struct FittedPrompt {
-        int size = 0;
-        std::string text;
-    };
-    const FittedPrompt& fit_prompt(const Rect& box, const std::string& text);
+    using FittedPrompt = larnivo::FittedPrompt;
+    const FittedPrompt& fit_prompt(const Rect& box, const std::string& text) { return fitter_.fit(box, text); }
     // The size the prompt is drawn at in its box.
     int fitted_size(const Rect& box, const std::string& text) { return fit_prompt(box, text).size; }
     Font& sized_font(int size);
     // Another title's constants of the same screen size and type scale.
-    void set_constants(const TitleConstants& constants) { constants_ = constants; }
+    void set_constants(const TitleConstants& constants) {
+        constants_ = constants;
+        fitter_.set_constants(constants);
+    }
 
     // The board, then the prompt (when `with_texts`), the buttons (with their
     // labels when `with_texts`) and the focus ring.
@@ -51,16 +45,11 @@ private:
     TitleConstants constants_;
     const Font& option_font_;
     std::map<int, std::unique_ptr<Font>> sized_;
-    int wrapped_size(const Rect& box, const std::string& text);
-    int floor_size() const;
-
-    // The search of the last prompt fitted: its text, box and result.
-    std::string fitted_text_;
-    Rect fitted_box_;
-    FittedPrompt fitted_;
+    PromptFitter fitter_;
 };
 
-// Line gap of a prompt's wrapped lines, in pixels.
-inline constexpr int kPromptLineGap = 8;
+// The board, the answer buttons' panels and the focus ring, without any
+// text: what the play screen draws under its texts.
+void draw_play_board(SDL_Surface* screen, const PlayView& play, const Palette& colors);
 
 }  // namespace larnivo

@@ -2,6 +2,7 @@
 // into the record the page shows.
 #include "recording_renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace larnivo {
@@ -66,8 +67,12 @@ DialogRecord guide_dialog(const TextSource& t) {
 }
 
 RecordingRenderer::RecordingRenderer(OverlayCapture& capture, const TextSource& texts,
-                                     const TitleConstants& constants, PlayScreen& play)
-    : capture_(capture), texts_(texts), constants_(constants), play_(play) {}
+                                     const TitleConstants& constants, PromptFitter::MeasureAt measures)
+    : capture_(capture), texts_(texts), constants_(constants), measures_(measures), fitter_(constants, measures) {}
+
+int RecordingRenderer::guide_line_step() const {
+    return std::max(kGuideLineStepMin, measures_(constants_.font_size_small).line_skip());
+}
 
 void RecordingRenderer::begin_frame(SDL_Surface* screen) {
     screen_ = screen;
@@ -83,11 +88,11 @@ void RecordingRenderer::draw_play(const PlayView& play) {
     capture_.focus = play.focus >= 0 && play.focus < static_cast<int>(play.layout.options.size()) ? play.focus : -1;
     // The canvas keeps the board, the buttons and the focus ring; the page
     // draws the prompt and the labels over them in the same face.
-    if (screen_) play_.draw(screen_, play, false);
+    if (screen_) draw_play_board(screen_, play, constants_.colors);
     const std::string black = css_color(constants_.colors.BLACK);
     // A prompt broken into two lines is recorded with its line break ('\n'),
     // which the page keeps.
-    const PlayScreen::FittedPrompt& prompt = play_.fit_prompt(play.layout.prompt, play.prompt);
+    const FittedPrompt& prompt = fitter_.fit(play.layout.prompt, play.prompt);
     add_block(ContentBlock{play.layout.prompt, prompt.text, prompt.size, kTextWeight, black, kPromptPaddingX,
                            kPromptPaddingY, kPromptLineHeight});
     const std::vector<Rect>& rects = play.layout.options;
@@ -111,11 +116,5 @@ void RecordingRenderer::draw_game_complete(const std::vector<std::string>& summa
 }
 
 void RecordingRenderer::draw_license(int) { capture_.modal = guide_dialog(texts_); }
-
-void RecordingRenderer::draw_records(const RecordsModel& records) {
-    if (!screen_) return;
-    if (!records_) records_ = std::make_unique<RecordsScreen>(texts_, constants_);
-    records_->draw(screen_, records);
-}
 
 }  // namespace larnivo

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "play_screen.h"
-#include "records_screen.h"
+#include "prompt_fit.h"
 #include "title_contract.h"
 #include "ui.h"
 
@@ -71,9 +71,15 @@ DialogRecord guide_dialog(const TextSource& texts);
 // recorded into the capture record for the page.
 class RecordingRenderer : public ScreenRenderer {
 public:
-    // `play` draws the board and the buttons and fits the prompt's size.
+    // The prompt is fitted with `measures` (by pixel size; each outlives the
+    // renderer); the board and the buttons are drawn without any font.
     RecordingRenderer(OverlayCapture& capture, const TextSource& texts, const TitleConstants& constants,
-                      PlayScreen& play);
+                      PromptFitter::MeasureAt measures);
+    // The prompt fitted with the fonts of a play screen, as it fits it.
+    RecordingRenderer(OverlayCapture& capture, const TextSource& texts, const TitleConstants& constants,
+                      PlayScreen& play)
+        : RecordingRenderer(capture, texts, constants,
+                            [&play](int size) -> const TextMeasure& { return play.sized_font(size); }) {}
 
     void begin_frame(SDL_Surface* screen) override;
     void draw_menu() override {}
@@ -84,15 +90,18 @@ public:
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
-    // The page shows its own records view; should the game's records screen
-    // open all the same (its key reached the game), it is drawn on the
-    // canvas, where a press leads back.
-    void draw_records(const RecordsModel& records) override;
+    // The page shows its own records view and keeps the key R from the
+    // game, so the game's records screen is never shown in the page: the
+    // canvas keeps only the background (a press there leads back).
+    void draw_records(const RecordsModel&) override {}
+    // The guide's line step the game's own renderer would have: from the
+    // line skip of the small size.
+    int guide_line_step() const override;
 
     // Another title's constants (its palette; the screen size stays).
     void set_constants(const TitleConstants& constants) {
         constants_ = constants;
-        records_.reset();
+        fitter_.set_constants(constants);
     }
 
 private:
@@ -102,9 +111,9 @@ private:
     OverlayCapture& capture_;
     const TextSource& texts_;
     TitleConstants constants_;
-    PlayScreen& play_;
+    PromptFitter::MeasureAt measures_;
+    PromptFitter fitter_;
     SDL_Surface* screen_ = nullptr;
-    std::unique_ptr<RecordsScreen> records_;
 };
 
 }  // namespace larnivo

@@ -10,8 +10,6 @@
 #include "../shared/players.h"
 #include "../shared/shared_session_logger.h"
 #include "platform.h"
-#include "resources.h"
-#include "ui.h"
 
 namespace larnivo {
 
@@ -53,7 +51,7 @@ std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineO
         // chosen on any desktop of 1500 x 990 or more). On a smaller
         // desktop the sizes differ and those Fonts are not used.
         const TitleTexts texts(chosen.make_texts(), titles.shared_texts);
-        prepare_ui_fonts_ahead(first_menu_texts(texts, chosen.constants_for(1440, 900), titles.titles.size() > 1));
+        render_menu_ahead(texts, chosen.constants_for(1440, 900), titles.titles.size() > 1);
     }
     TitleParts parts = chosen.make_parts();
     auto game = std::make_unique<ChoiceGame>(parts.settings, parts.constants, std::move(parts.levels),

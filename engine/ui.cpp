@@ -226,7 +226,7 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
 
 // 24 pixels, or the small font's line skip where that is taller: a fixed
 // 24-pixel step would stack the lines of a taller font over one another.
-int UIRenderer::guide_line_step() const { return std::max(24, font_small->line_skip()); }
+int UIRenderer::guide_line_step() const { return std::max(kGuideLineStepMin, font_small->line_skip()); }
 
 void UIRenderer::draw_license(int scroll_offset) {
     const int w = constants.screen_width;

@@ -66,7 +66,13 @@ public:
                                                            const FrameView& /*after*/) const {
         return std::nullopt;
     }
+    // Distance between the tops of consecutive guide lines, which a finger's
+    // drag on the guide scrolls by; 0 for none.
+    virtual int guide_line_step() const { return 0; }
 };
+
+// The guide's lines are never closer than this, in pixels.
+inline constexpr int kGuideLineStepMin = 24;
 
 class UIRenderer : public ScreenRenderer {
 public:
@@ -108,7 +114,7 @@ public:
     Rect speech_note_box(const std::string& note) const;
 
     // Distance between the tops of consecutive guide lines.
-    int guide_line_step() const;
+    int guide_line_step() const override;
     // The play screen's status bar, and the frame round a message (its text
     // 36 pixels in across and 20 down).
     Rect top_bar_rect() const;

@@ -2,6 +2,8 @@
 // action before the update, the payload after the draw.
 #include "web_dom_overlay.h"
 
+#include "platform.h"
+
 namespace larnivo {
 
 // --- overlay --------------------------------------------------------------------------
@@ -9,7 +11,7 @@ namespace larnivo {
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::string bundle, std::unique_ptr<PageObjects> page)
     : bundle_(std::move(bundle)),
       bridge_(std::move(page)),
-      renderer_(capture_, game.texts(), game.constants(), game.ui_renderer().play_screen()) {}
+      renderer_(capture_, game.texts(), game.constants(), page_text_measures(game)) {}
 
 void WebDomOverlay::before_update(ChoiceGame& game) {
     const std::optional<std::string> action = bridge_.consume_action();

@@ -30,13 +30,14 @@
 #include <vector>
 
 #include "rect.h"
+#include "text_measure.h"
 
 namespace larnivo {
 
 // Starts SDL_ttf unless it runs already; false when it cannot start.
 bool ensure_ttf();
 
-class Font {
+class Font : public TextMeasure {
 public:
     // Opens face `face_index` of the file at `path` (a .ttc collection holds
     // several faces); nullptr when the file is missing or not a face.
@@ -44,14 +45,14 @@ public:
     // Opens a face held in memory that outlives the Font (the built-in face).
     static std::unique_ptr<Font> open_memory(const unsigned char* data, std::size_t length, int size);
 
-    ~Font();
+    ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     int size() const { return size_; }
-    int measure(const std::string& text) const;   // rendered width in pixels
+    int measure(const std::string& text) const override;  // rendered width in pixels
     int height() const;                            // box height of a rendered line
-    int line_skip() const;                         // recommended baseline distance
+    int line_skip() const override;                       // recommended baseline distance
     // A new ARGB surface owned by the caller; nullptr for an empty text.
     SDL_Surface* render(const std::string& text, Color color) const;
     // Blends the image of render() onto `target` with its top-left corner at

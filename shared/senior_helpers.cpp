@@ -85,26 +85,6 @@ void visible_rows(const SDL_Surface* screen, Coord top, Coord height, Coord& fir
     last = std::min<Coord>(height, Coord{screen->clip_rect.y} + screen->clip_rect.h - top);
 }
 
-std::vector<std::string> split_words(const std::string& paragraph) {
-    std::vector<std::string> words;
-    std::string current;
-    std::size_t i = 0;
-    while (i < paragraph.size()) {
-        // Ill-formed bytes are never white space and stay in their word as they are.
-        const Utf8Step step = decode_utf8(paragraph, i);
-        const std::size_t len = step.length;
-        if (is_unicode_white_space(step.code_point)) {
-            if (!current.empty()) words.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.append(paragraph, i, len);
-        }
-        i += len;
-    }
-    if (!current.empty()) words.push_back(std::move(current));
-    return words;
-}
-
 Rect place_box(Anchor anchor, int ax, int ay, int w, int h) {
     switch (anchor) {
         case Anchor::Center: return Rect::centered(ax, ay, w, h);
@@ -250,32 +230,9 @@ void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill, Color border,
 
 void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label, const Font& font, Color fill,
                  Color border, Color text_color) {
-    draw_panel(screen, rect, fill, border, 18, 3);
+    draw_panel(screen, rect, fill, border, kButtonRadius, kButtonBorderWidth);
     if (label.empty()) return;
     draw_text(screen, font, label, text_color, Anchor::Center, rect.centerx(), rect.centery());
-}
-
-std::vector<std::string> wrap_text(const std::string& text, const Font& font, int max_width) {
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : split_at_line_feeds(text, FinalLineFeed::StartsEmptyLine)) {
-        const std::vector<std::string> words = split_words(paragraph);
-        if (words.empty()) {
-            lines.emplace_back();
-            continue;
-        }
-        std::string line = words.front();
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string candidate = line + " " + words[i];
-            if (font.measure(candidate) <= max_width) {
-                line = std::move(candidate);
-            } else {
-                lines.push_back(std::move(line));
-                line = words[i];
-            }
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 void draw_wrapped_text(SDL_Surface* screen, const std::string& text, const Font& font, Color color, const Rect& rect,

@@ -11,6 +11,7 @@
 
 #include "font.h"
 #include "rect.h"
+#include "text_lines.h"
 
 namespace larnivo {
 
@@ -33,10 +34,11 @@ Rect draw_text(SDL_Surface* screen, const Font& font, const std::string& text, C
 // --- shared operations ----------------------------------------------------
 void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill, Color border, int radius = 20,
                 int border_width = 2);
+// An answer or menu button's panel: its corner radius and border width.
+inline constexpr int kButtonRadius = 18;
+inline constexpr int kButtonBorderWidth = 3;
 void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label, const Font& font, Color fill,
                  Color border, Color text_color);
-// Lines of `text` no wider than max_width where words allow; never empty.
-std::vector<std::string> wrap_text(const std::string& text, const Font& font, int max_width);
 void draw_wrapped_text(SDL_Surface* screen, const std::string& text, const Font& font, Color color, const Rect& rect,
                        int line_gap = 8, TextAlign align = TextAlign::Center);
 

@@ -2,9 +2,9 @@
 // download fails or stalls, with a 다시 시도 button.
 //
 // The page downloads three files itself: the module's script, its wasm
-// (compiled as it arrives) and the face (drawn by the page and read by the
-// game, sent once). The packaging puts their hashed names and raw sizes on
-// the entry's script tag.
+// (compiled as it arrives) and the face (the page draws every text with it;
+// the game needs no face). The packaging puts their hashed names and raw
+// sizes on the entry's script tag.
 
 import { setText } from './texts.js';
 
@@ -196,25 +196,50 @@ export function createLoadingView({ elements, text }) {
 
 // The whole download: the face first, which is all the menu needs (besides
 // the page's own files), then the module and its wasm together. On a slow
-// link the menu is then in sight and usable while the rest arrives. A retry
-// downloads only what has not arrived whole. `onFace(bytes)` runs when the
-// face is here, `menuReady()` gives a promise of what the menu also waits
-// for, `showMenu()` shows it; `start(moduleBytes, wasmModule)` runs once
-// everything is here; `onFailure(stalled)` otherwise.
+// link the menu is then in sight and usable while the rest arrives. The
+// module and the wasm are asked for when the last quarter of the face is
+// under way, so that their first bytes follow its last ones instead of a
+// round trip later; before that they would only slow the face down. A
+// retry downloads only what has not arrived whole. `onFace(bytes)` runs
+// when the face is here, `menuReady()` gives a promise of what the menu also
+// waits for, `showMenu()` shows it; `start(moduleBytes, wasmModule)` runs
+// once everything is here; `onFailure(stalled)` otherwise.
+export const GAME_AFTER_FACE_SHARE = 0.75;
+
 export function createLoader({ assets, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
   let wasmModule = null;
   const onProgress = () => view.progress(shareOf([assets.module, assets.wasm, assets.face]));
   const options = { stallMs, onProgress };
   let started = false;
+  // The module's and the wasm's downloads, once asked for; asked anew on a
+  // retry only after they failed.
+  let game = null;
+  let gameFailed = false;
+  const loadGame = () => {
+    if (!game) {
+      gameFailed = false;
+      game = Promise.all([
+        assets.module.done ? null : download(assets.module, options),
+        wasmModule ? wasmModule : compileWasm(assets.wasm, options).then((m) => { wasmModule = m; return m; }),
+      ]);
+      game.catch(() => { gameFailed = true; });
+    }
+    return game;
+  };
+  const faceOptions = {
+    stallMs,
+    onProgress: () => {
+      onProgress();
+      const face = assets.face;
+      if (face.size && face.received >= face.size * GAME_AFTER_FACE_SHARE) loadGame();
+    },
+  };
   function load() {
+    if (gameFailed) game = null;
     onProgress();
-    const faceReady = (assets.face.done ? Promise.resolve() : download(assets.face, options)).then(() => onFace(assets.face.bytes));
+    const faceReady = (assets.face.done ? Promise.resolve() : download(assets.face, faceOptions)).then(() => onFace(assets.face.bytes));
     const menu = faceReady.then(menuReady).then(showMenu);
-    const game = faceReady.then(() => Promise.all([
-      assets.module.done ? null : download(assets.module, options),
-      wasmModule ? wasmModule : compileWasm(assets.wasm, options).then((m) => { wasmModule = m; return m; }),
-    ]));
-    Promise.all([menu, game]).then(() => {
+    Promise.all([menu, faceReady.then(loadGame)]).then(() => {
       if (started) return;
       started = true;
       start(assets.module.bytes, wasmModule);

@@ -37,7 +37,7 @@ import { createTexts, setText } from './texts.js';
 import { STALL_MS, createLoader, createLoadingView, describeAssets } from './loading.js';
 import { createStage, followPresses } from './stage.js';
 import {
-  createActionQueue, createPressGate, installKeyGate, installPressGate, isGuideKey, isPageControl, isPressKey, pressGameKey,
+  createActionQueue, createPressGate, installKeyGate, installPressGate, isGuideKey, isPageControl, isPressKey, isRecordsKey, pressGameKey,
 } from './press_gate.js';
 import { createStateDrawer, createTransitionTracker } from './draw_state.js';
 import { STORAGE_PREFIX, createGameFile, createSessionStore } from './session_store.js';
@@ -55,9 +55,9 @@ import {
 } from './players.js';
 import { createOverviewView } from './overview_view.js';
 
-// Where the game reads its built-in face and writes its session file, in
-// the module's file system (cmake/default_font_web.cpp, the session log).
-const FACE_PATH = '/fonts/larnivo-gothic.ttf';
+// The page's face (the game measures with a table of the same face, built
+// into the module, and needs no copy of it), and where the game writes its
+// session file in the module's file system.
 const FACE_FAMILY = 'Larnivo Gothic';
 const LOG_DIR = '/session_logs';
 // Presses kept until the game collects them; more than this many waiting
@@ -316,7 +316,7 @@ function showRecordCount() {
 const allRows = () => rowsOfTitle(title);
 
 // The records view, opened from the menu, reads the kept rows as text.
-createRecordsView({
+const recordsView = createRecordsView({
   dialog: byId('records-dialog'),
   openButton: e.recordsButton,
   sessionFile: () => title.session_file,
@@ -327,6 +327,22 @@ createRecordsView({
     return joinRows(allRows());
   },
 });
+
+// R at the menu opens the page's records view, as the desktop's key R opens
+// its records. The game never hears R at its menu: it has no records screen
+// in the page (the module draws no text). In a field of a dialog the letter
+// is typed as usual.
+for (const type of ['keydown', 'keypress', 'keyup']) {
+  window.addEventListener(type, (event) => {
+    if (e.menu.hidden || !isRecordsKey(event) || event.ctrlKey || event.altKey || event.metaKey) return;
+    event.stopImmediatePropagation();
+    if (type !== 'keydown' || event.repeat || event.defaultPrevented) return;
+    if (!e.loading.hidden || !e.modal.hidden || document.querySelector('dialog[open]')) return;
+    event.preventDefault();
+    gate.startQuiet();
+    recordsView.open();
+  });
+}
 
 function downloadRecords() {
   saveRecords();
@@ -435,7 +451,8 @@ document.addEventListener('visibilitychange', () => {
 const view = createLoadingView({ elements: e, text });
 const updates = createUpdates({ win: window, elements: e, menuShown: () => !e.menu.hidden });
 
-// The page draws its texts with the face it hands to the game.
+// The page draws every text with its face; the game's table of widths was
+// made from the same file.
 let faceAdded = false;
 function addFace(bytes) {
   if (faceAdded || typeof FontFace !== 'function') return null;
@@ -776,7 +793,7 @@ function startModule(moduleBytes, wasmModule) {
   run.moduleStarted = true;
   window.Module = {
     canvas: e.canvas,
-    preRun: [writeFace, () => records.forEach((r) => r.file.restore())],
+    preRun: [() => records.forEach((r) => r.file.restore())],
     instantiateWasm(imports, done) {
       WebAssembly.instantiate(wasmModule, imports).then((instance) => {
         done(instance, wasmModule);
@@ -794,15 +811,6 @@ function startModule(moduleBytes, wasmModule) {
   const script = document.createElement('script');
   script.textContent = new TextDecoder('utf-8').decode(moduleBytes) + '\n//# sourceURL=' + assets.module.url;
   document.body.appendChild(script);
-}
-
-function writeFace() {
-  try {
-    window.Module.FS.mkdirTree(FACE_PATH.slice(0, FACE_PATH.lastIndexOf('/')));
-    window.Module.FS.writeFile(FACE_PATH, assets.face.bytes);
-  } catch (error) {
-    console.error('larnivo: could not hand the face to the game', error);
-  }
 }
 
 // A failure inside the module before its first state (the game's loop stops).

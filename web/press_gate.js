@@ -16,6 +16,11 @@ export function isGuideKey(event) {
   return event.code === 'KeyI' || event.keyCode === 73;
 }
 
+// R, the desktop's key of the records on the menu.
+export function isRecordsKey(event) {
+  return event.code === 'KeyR' || event.keyCode === 82;
+}
+
 // A button, link or field of the page (not the canvas).
 export function isPageControl(target, canvas) {
   return typeof Element === 'function' && target instanceof Element && target !== canvas &&

@@ -25,7 +25,7 @@
 //     all (the server stopped answering and the browser offline).
 // The builds are loaded in turn, ROUNDS times each (default 5); medians are
 // reported, and the ratios to the bare build's cold first frame on the same
-// network.
+// network, each goal (GOALS) printed as met or MISSED.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, relative } from 'node:path';
 import { RECORDER, launch, launchBrowser, serve } from '../../tests/web/harness.js';
@@ -38,7 +38,14 @@ if (!gameSite || !bareSite) {
 const rounds = Number(roundsArg || 5);
 const SIZE_GOAL = 450 * 1024;
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
-const GOALS = { slow4g: 1.3, offline: 1.2 };
+// On slow 4G, beside the bare build's first frame: the menu usable first,
+// the game running and the first question after an immediate 시작하기 not
+// much later; from the service worker with no network, beside the bare
+// build unthrottled, the menu and the game about as soon.
+const GOALS = {
+  slow4g: { menu: 0.8, game: 1.5, question: 1.5 },
+  offline: { menu: 1.2, game: 1.2 },
+};
 
 async function files(dir) {
   const out = [];
@@ -199,13 +206,16 @@ for (const [key, label] of [['menu', 'menu'], ['game', 'running'], ['question', 
 }
 const ratio = (a, b) => median(a) / median(b);
 const verdict = (r, goal) => `${r.toFixed(2)}, goal at most ${goal}: ${r <= goal ? 'met' : 'MISSED'}`;
-const ratios = (loads, bare) => ['game', 'question'].map((k) => `${k} ${ratio(pick(loads, k), bare).toFixed(2)}`).join(', ');
-console.log(`  unthrottled: menu / bare = ${ratio(pick(times.fast.game, 'menu'), times.fast.bare).toFixed(2)} `
-  + `(${ratios(times.fast.game, times.fast.bare)})`);
-console.log(`  slow 4G: menu / bare = ${verdict(ratio(pick(times.slow4g.game, 'menu'), times.slow4g.bare), GOALS.slow4g)} `
-  + `(${ratios(times.slow4g.game, times.slow4g.bare)})`);
-console.log('  service worker, no network, / bare unthrottled cold: menu = '
-  + `${verdict(ratio(pick(times.offline.game, 'menu'), times.fast.bare), GOALS.offline)} `
-  + `(${ratios(times.offline.game, times.fast.bare)})`);
-console.log('  service worker, no network, / bare on slow 4G cold: menu = '
-  + `${ratio(pick(times.offline.game, 'menu'), times.slow4g.bare).toFixed(2)} (${ratios(times.offline.game, times.slow4g.bare)})`);
+const NAMES = { menu: 'menu usable', game: 'game running', question: 'first question' };
+console.log(`  unthrottled: menu / bare = ${ratio(pick(times.fast.game, 'menu'), times.fast.bare).toFixed(2)}, `
+  + `game running ${ratio(pick(times.fast.game, 'game'), times.fast.bare).toFixed(2)}, `
+  + `first question ${ratio(pick(times.fast.game, 'question'), times.fast.bare).toFixed(2)}`);
+for (const [key, goal] of Object.entries(GOALS.slow4g)) {
+  console.log(`  slow 4G: ${NAMES[key]} / bare first frame = ${verdict(ratio(pick(times.slow4g.game, key), times.slow4g.bare), goal)}`);
+}
+for (const [key, goal] of Object.entries(GOALS.offline)) {
+  console.log(`  service worker, no network: ${NAMES[key]} / bare unthrottled cold = `
+    + `${verdict(ratio(pick(times.offline.game, key), times.fast.bare), goal)}`);
+}
+console.log('  service worker, no network, / bare on slow 4G cold: '
+  + ['menu', 'game', 'question'].map((k) => `${NAMES[k]} ${ratio(pick(times.offline.game, k), times.slow4g.bare).toFixed(2)}`).join(', '));

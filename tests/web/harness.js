@@ -26,6 +26,9 @@ export const CHROMIUM_FLAGS = [
 // (LARNIVO_WEB_PAGE points elsewhere): the tests take the page's constants
 // from there.
 export const pageDir = resolve(process.env.LARNIVO_WEB_PAGE || join(repoRoot, 'build-web', 'page'));
+// The build's Node.js tools (the scripted game's states, the text widths),
+// beside the site: LARNIVO_WEB_TOOLS, default the site's ../tools.
+export const toolsDir = resolve(process.env.LARNIVO_WEB_TOOLS || join(siteDir, '..', 'tools'));
 export const pageModule = (name) => import(pathToFileURL(join(pageDir, name)).href);
 export const facts = await pageModule('facts.js');
 

@@ -160,6 +160,27 @@ test('no key reaches the game while the view is open', async () => {
   await settle(page);
 });
 
+test('R at the menu opens the page\'s records view; the game never shows records of its own', async () => {
+  await settle(page);
+  const before = await page.evaluate(() => window.__payloads.length);
+  await page.keyboard.press('r');
+  await page.locator('#records-dialog[open]').waitFor();
+  await settle(page);
+  await page.keyboard.press('Escape');
+  await page.locator('#records-dialog').waitFor({ state: 'hidden' });
+  await settle(page);
+  // The guide next: the game takes what it is given in order, so records
+  // of its own would come before the guide's dialog.
+  await page.locator('#guide-button').click();
+  await waitForPayload(page, 'p.modalVisible');
+  const payloads = await page.evaluate((n) => window.__payloads.slice(n), before);
+  assert.ok(payloads.every((p) => p.menuVisible || p.modalVisible), JSON.stringify(payloads));
+  await settle(page);
+  await page.locator('#modal-primary').click();
+  await waitForPayload(page, 'p.menuVisible');
+  await settle(page);
+});
+
 test('a double tap opens or closes the view once', async () => {
   const state = () => page.evaluate(() => document.getElementById('records-dialog').open);
   // The second press of a double press lands on what the first brought up.
