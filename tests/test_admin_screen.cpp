@@ -26,6 +26,7 @@
 #include "shared/texts.h"
 #include "shared/utf8.h"
 #include "support/pixel_support.h"
+#include "support/stored_code.h"
 #include "support/temp_dir.h"
 #include "support/undeletable.h"
 #include "titles/antonym/constants.h"
@@ -502,7 +503,7 @@ TEST_F(AdminScreenTest, TheCodeIsSetTwiceThenAskedAndCleared) {
     EXPECT_EQ(screen->page(), AdminPage::Main);
     EXPECT_EQ(screen->view().message, text("code_set_done"));
     ASSERT_TRUE(stored_code);
-    EXPECT_EQ(stored_code->find("1234"), std::string::npos) << "only a hash is kept";
+    EXPECT_FALSE(testing_support::stored_text_shows_code(*stored_code, "1234")) << "only a hash is kept";
     EXPECT_TRUE(code_matches("1234", *stored_code));
 
     // Next opening asks for it: a wrong one clears the boxes and says so.

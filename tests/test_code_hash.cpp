@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/stored_code.h"
+
 namespace larnivo {
 namespace {
 
@@ -21,10 +23,21 @@ TEST(CodeHash, ACodeIsFourDigits) {
 TEST(CodeHash, AHashMatchesItsCodeAndNoOther) {
     const auto stored = hash_code("2580");
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->find("2580"), std::string::npos);  // never the code itself
+    EXPECT_FALSE(testing_support::stored_text_shows_code(*stored, "2580"));  // never the code itself
     EXPECT_TRUE(code_matches("2580", *stored));
     for (const char* other : {"2581", "0258", "8052", "0000", "258", "25800", ""})
         EXPECT_FALSE(code_matches(other, *stored)) << other;
+}
+
+// The check above: a field that is the code shows it; the same digits inside
+// a salt or hash, as random hex holds now and then, do not.
+TEST(CodeHash, TheCheckForTheCodeLooksAtWholeFields) {
+    using testing_support::stored_text_shows_code;
+    EXPECT_TRUE(stored_text_shows_code("2580", "2580"));
+    EXPECT_TRUE(stored_text_shows_code("pbkdf2-sha256$310000$2580$ab", "2580"));
+    EXPECT_TRUE(stored_text_shows_code("pbkdf2-sha256$310000$ab$2580", "2580"));
+    EXPECT_FALSE(stored_text_shows_code("pbkdf2-sha256$310000$0a2580ff$ab25801c", "2580"));
+    EXPECT_FALSE(stored_text_shows_code("$y$j9T$x2580y$", "2580"));
 }
 
 TEST(CodeHash, TwoHashesOfOneCodeDifferByTheirSalt) {
