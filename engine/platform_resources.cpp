@@ -19,6 +19,10 @@
 #include <locale.h>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "font_lookup.h"
 #include "install_location.h"
 #include "platform.h"
@@ -260,6 +264,13 @@ void make_fonts_ahead(FontsAhead& ahead, const std::vector<DrawnText>& texts) {
 void prepare_ui_fonts_ahead(std::vector<DrawnText> texts) {
     FontsAhead& ahead = fonts_ahead();
     if (ahead.worker.joinable() || !ahead.fonts.empty() || texts.empty()) return;
+#if defined(__GLIBC__)
+    // One malloc arena for the whole program: a second thread would get an
+    // arena of its own, which stays mapped with its pages for the program's
+    // life although the thread runs only while the window opens (about half
+    // a megabyte more at the peak).
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         ahead.worker = std::thread([&ahead, texts = std::move(texts)] {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
