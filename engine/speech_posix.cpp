@@ -1,8 +1,10 @@
 // Reading aloud on Linux: speech-dispatcher, the desktop's speech service.
 //
-// Its client library is loaded with dlopen when the game starts, so the
-// program runs where speech-dispatcher is not installed: reading aloud is
-// then "not available" and the menu says so. Only the few functions needed
+// Its client library is loaded with dlopen when reading is first turned on,
+// so the program runs where speech-dispatcher is not installed (reading
+// aloud is then "not available" and the menu says so), and a game that
+// never reads aloud neither maps the library and GLib nor spends its
+// start-up on them. Only the few functions needed
 // are looked up; their declarations below follow libspeechd.h, so building
 // needs no speech-dispatcher headers.
 //
@@ -84,20 +86,7 @@ private:
 // The library and one connection, used by the worker thread only.
 class Connection {
 public:
-    Connection() {
-        lib_ = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!lib_) return;
-        const bool found = look_up(open_, "spd_open2") && look_up(close_, "spd_close") &&
-                           look_up(say_, "spd_say") && look_up(cancel_, "spd_cancel") &&
-                           look_up(set_language_, "spd_set_language") &&
-                           look_up(set_rate_, "spd_set_voice_rate") &&
-                           look_up(list_voices_, "spd_list_synthesis_voices") &&
-                           look_up(free_voices_, "free_spd_voices");
-        if (!found) {
-            dlclose(lib_);
-            lib_ = nullptr;
-        }
-    }
+    Connection() = default;
     ~Connection() {
         close();
         if (lib_) dlclose(lib_);
@@ -105,7 +94,16 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    bool loaded() const { return lib_ != nullptr; }
+    // Loads the library on the first call, and says whether it is loaded.
+    // Called before the worker starts (the thread's start orders the two).
+    bool load() {
+        if (!tried_) {
+            tried_ = true;
+            load_library();
+        }
+        return lib_ != nullptr;
+    }
+
     bool open() const { return connection_ != nullptr; }
 
     // A connection whose output module has a Korean voice, or none. The
@@ -146,6 +144,21 @@ public:
     }
 
 private:
+    void load_library() {
+        lib_ = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_) return;
+        const bool found = look_up(open_, "spd_open2") && look_up(close_, "spd_close") &&
+                           look_up(say_, "spd_say") && look_up(cancel_, "spd_cancel") &&
+                           look_up(set_language_, "spd_set_language") &&
+                           look_up(set_rate_, "spd_set_voice_rate") &&
+                           look_up(list_voices_, "spd_list_synthesis_voices") &&
+                           look_up(free_voices_, "free_spd_voices");
+        if (!found) {
+            dlclose(lib_);
+            lib_ = nullptr;
+        }
+    }
+
     template <typename Fn>
     bool look_up(Fn& fn, const char* name) {
         fn = reinterpret_cast<Fn>(dlsym(lib_, name));
@@ -172,6 +185,7 @@ private:
         connection_ = nullptr;
     }
 
+    bool tried_ = false;
     void* lib_ = nullptr;
     SPDConnection* connection_ = nullptr;
     OpenFn open_ = nullptr;
@@ -228,7 +242,7 @@ void work(const std::shared_ptr<Shared>& shared) {
 
 class SpeechDispatcher : public SpeechOut {
 public:
-    // The library is loaded now; the worker starts when reading is first
+    // The library is loaded and the worker started when reading is first
     // turned on, so a game that never reads aloud runs no thread for it.
     SpeechDispatcher() : shared_(std::make_shared<Shared>()) {}
     ~SpeechDispatcher() override {
@@ -247,7 +261,7 @@ public:
     // Asks the worker to connect and waits for its answer, a few seconds
     // at most (the server may have to be started first).
     bool available() override {
-        if (!shared_->connection.loaded()) return false;
+        if (!worker_.joinable() && !shared_->connection.load()) return false;
         if (!worker_.joinable()) {
             std::shared_ptr<Shared> shared = shared_;
             worker_ = std::thread([shared] { work(shared); });
