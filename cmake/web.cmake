@@ -18,7 +18,8 @@
 #                               from the environment variable of that name)
 #   LARNIVO_WEB_SITE_DIR        output folder (default <build>/site)
 #   LARNIVO_WEB_FACE_SOURCE     the face cut down by scripts/subset-web-font
-#                               into the page's fonts/larnivo-gothic.ttf
+#                               into the page's face (served in two WOFF2
+#                               parts, fonts/larnivo-gothic-page and -rest)
 #                               (default: NanumGothic Bold from fonts-nanum)
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
@@ -123,10 +124,11 @@ endif()
 
 # The browser build's one face: LARNIVO_WEB_FACE_SOURCE cut down to the
 # glyphs that the game and the page can show (scripts/subset-web-font reads
-# them from the sources). The page draws with it (site/fonts/
-# larnivo-gothic.ttf), and the game's table of widths is made from it, so
-# the page's text is as wide as the game measured it. About 90 KB gzipped
-# instead of 2.5 MB.
+# them from the sources). The page draws with it, and the game's table of
+# widths is made from it, so the page's text is as wide as the game measured
+# it. The packaging serves it split in two WOFF2 files (scripts/
+# split-web-face): the page's own characters, which the menu waits for, and
+# the rest; about 78 KB in all instead of 2.5 MB.
 set(LARNIVO_WEB_FACE "${CMAKE_BINARY_DIR}/fonts/larnivo-gothic.ttf")
 file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/titles/*/*.h ${CMAKE_SOURCE_DIR}/titles/*/*.cpp ${CMAKE_SOURCE_DIR}/titles/*/*.tsv ${CMAKE_SOURCE_DIR}/titles/*.h ${CMAKE_SOURCE_DIR}/titles/*.cpp
@@ -199,7 +201,8 @@ if(EXISTS "${LARNIVO_WEB_ENTRY}")
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" "${LARNIVO_WEB_SITE_DIR}"
             "${CMAKE_BINARY_DIR}/module" "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_FACE}"
             "${LARNIVO_PAGE_FACTS}" "${CMAKE_SOURCE_DIR}/assets/licenses"
-    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" "${CMAKE_SOURCE_DIR}/scripts/split-web-face"
+            ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
     COMMENT "Packaging the site into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
   # The facts file is made by its own target only: a file made by two

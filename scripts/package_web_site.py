@@ -12,7 +12,10 @@
     MODULE_DIR    holds the linked larnivo.js and larnivo.wasm
     WEB_DIR       the page's sources (index.html, main.js and its modules,
                   style.css, sw.js, ...)
-    FACE          the cut-down face, served as fonts/larnivo-gothic.ttf
+    FACE          the cut-down face (scripts/subset-web-font); served split in
+                  two WOFF2 files (scripts/split-web-face): fonts/
+                  larnivo-gothic-page.woff2 with the characters of the page's
+                  own texts, fonts/larnivo-gothic-rest.woff2 with the others
     FACTS_JSON    what the game shares with the page (the build's page_facts
                   tool): session file, columns, language, press-bounce time,
                   screen size, palette and texts, and the titles the program
@@ -29,6 +32,9 @@ What it does:
     text of that key, an attribute data-text-NAME="key" sets the attribute
     NAME, a manifest value "@text:key" becomes the text; an unknown key
     stops the packaging;
+  - splits the face in the page's part and the rest (the characters of
+    every text of the facts, of the page's own texts and of index.html go
+    to the page's part, which the menu waits for);
   - checks that the face draws every character of every title's texts,
     names and lines (the face is cut down to the characters of the sources;
     a text from elsewhere would show in another face);
@@ -45,9 +51,10 @@ What it does:
     their names;
   - lets the browser fetch the page's module at once (a modulepreload
     link in index.html, and one for each module a file still imports);
-  - writes the raw sizes of the module, the wasm and the face into the
-    page's script tag, for its progress bar (a compressed response does not
-    say how many bytes it unpacks to);
+  - writes the raw sizes of the module, the wasm and the face's two parts
+    into the page's script tag, for its progress bar (a compressed response
+    does not say how many bytes it unpacks to), and each part's characters
+    as a CSS unicode-range;
   - fills the service worker's version (the program's version number and a
     hash of every file) and list of files: one cache per version, so a new
     version replaces the old one as a whole;
@@ -76,6 +83,7 @@ PAGE_TEXTS = "page_texts.tsv"
 ENTRY = "main.js"
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ESBUILD = os.path.join(REPO, "tools", "bundler", "node_modules", ".bin", "esbuild")
+SPLIT_FACE = os.path.join(REPO, "scripts", "split-web-face")
 # The browsers the page is written for: ES modules, optional chaining.
 BUNDLE_TARGET = "es2020"
 
@@ -315,6 +323,37 @@ def face_characters(path):
         raise PackagingError(f"the face {path} is not a TrueType face that can be read")
 
 
+def page_characters(facts, page):
+    """Every character the page itself can show: the facts' texts, each
+    title's name, line and texts (the page's own texts are among them), and
+    index.html's."""
+    chars = set(page)
+    for value in facts.get("texts", {}).values():
+        chars.update(str(value))
+    for title in titles_of(facts):
+        for value in [title["name"], title["line"], *title["texts"].values()]:
+            chars.update(str(value))
+    return "".join(sorted(c for c in chars if c.isprintable()))
+
+
+def split_face(face, chars, out_dir):
+    """The face in its two parts (scripts/split-web-face) in out_dir:
+    {"page": {"file", "range"}, "rest": ...}."""
+    listing = os.path.join(out_dir, "page-characters.txt")
+    write_text(listing, chars)
+    try:
+        done = subprocess.run([SPLIT_FACE, face, listing, out_dir], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True)
+    finally:
+        os.remove(listing)
+    if done.returncode != 0:
+        raise PackagingError(f"the face could not be split: {done.stderr.strip()}")
+    parts = json.loads(done.stdout)
+    if set(parts) != {"page", "rest"}:
+        raise PackagingError(f"the face's split gave {sorted(parts)}, not the page's part and the rest")
+    return parts
+
+
 def check_glyphs(facts, chars):
     """Stops on a character of a title's texts, name or line that the face
     lacks, naming the text."""
@@ -418,16 +457,21 @@ def bundle(stage, esbuild):
             os.remove(os.path.join(stage, path))
 
 
-def with_sizes(stage, page):
+def with_sizes(stage, page, ranges=None):
     """Adds the raw sizes of the files named by the page script's data-*
-    attributes (data-module="larnivo.<hash>.js" data-module-size="...")."""
+    attributes (data-module="larnivo.<hash>.js" data-module-size="..."),
+    and, for a key in `ranges`, its unicode-range (data-face-page-range)."""
+    ranges = ranges or {}
+
     def sizes(match):
         tag = match.group(0)
         extra = ""
-        for key, value in re.findall(r'data-([a-z]+)="([^"]+)"', tag):
+        for key, value in re.findall(r'data-([a-z]+(?:-[a-z]+)*)="([^"]+)"', tag):
             target = os.path.join(stage, value)
             if os.path.isfile(target):
                 extra += f' data-{key}-size="{os.path.getsize(target)}"'
+            if key in ranges:
+                extra += f' data-{key}-range="{ranges[key]}"'
         return tag[:-1] + extra + ">"
 
     page, count = re.subn(r'<script id="app-script"[^>]*>', sizes, page, count=1)
@@ -498,8 +542,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
         if not os.path.isfile(source):
             raise PackagingError(f"{source} is missing (link the game first)")
         shutil.copy2(source, os.path.join(stage, name))
-    os.makedirs(os.path.join(stage, "fonts"), exist_ok=True)
-    shutil.copy2(face, os.path.join(stage, "fonts", "larnivo-gothic.ttf"))
+    fonts = os.path.join(stage, "fonts")
+    os.makedirs(fonts, exist_ok=True)
+    parts = split_face(face, page_characters(facts, read_text(index)), fonts)
     if licenses and os.path.isdir(licenses):
         shutil.copytree(licenses, os.path.join(stage, "licenses"))
 
@@ -536,7 +581,8 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     for path in ("manifest.webmanifest", "index.html"):
         if os.path.exists(os.path.join(stage, path)):
             rewrite(stage, path, renamed)
-    write_text(index, with_sizes(stage, read_text(index)))
+    write_text(index, with_sizes(stage, read_text(index),
+                                 {f"face-{name}": part["range"] for name, part in parts.items()}))
 
     # The service worker: its version names every file's content, so any
     # change makes a new version with a cache of its own.

@@ -29,6 +29,7 @@ export const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.ttf': 'font/ttf',
+  '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
   '.json': 'application/json',
   '.png': 'image/png',

@@ -1,10 +1,12 @@
 // Downloading the game with its progress in sight, and saying so when a
 // download fails or stalls, with a 다시 시도 button.
 //
-// The page downloads three files itself: the module's script, its wasm
-// (compiled as it arrives) and the face (the page draws every text with it;
-// the game needs no face). The packaging puts their hashed names and raw
-// sizes on the entry's script tag.
+// The page downloads four files itself: the module's script, its wasm
+// (compiled as it arrives) and the face in two parts (the page draws every
+// text with it; the game needs no face): the part with the characters of
+// the page's own texts, which is all the menu needs, and the rest. The
+// packaging puts their hashed names, raw sizes and each part's characters
+// (a CSS unicode-range) on the entry's script tag.
 
 import { setText } from './texts.js';
 
@@ -12,14 +14,16 @@ import { setText } from './texts.js';
 // links pause for a few seconds; twenty without a byte is no longer a pause.
 export const STALL_MS = 20000;
 
-// The three files, from the script tag's data-* attributes (data-module,
-// data-wasm, data-face and their -size).
+// The four files, from the script tag's data-* attributes (data-module,
+// data-wasm, data-face-page, data-face-rest, their -size, and the faces'
+// -range).
 export function describeAssets(dataset) {
   const data = dataset || {};
   const asset = (key) => ({
     name: key, url: data[key], size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false,
+    range: data[key + 'Range'] || '',
   });
-  return { module: asset('module'), wasm: asset('wasm'), face: asset('face') };
+  return { module: asset('module'), wasm: asset('wasm'), facePage: asset('facePage'), faceRest: asset('faceRest') };
 }
 
 // The share of all bytes arrived, or null while a size is unknown.
@@ -35,26 +39,48 @@ export function shareOf(list) {
   return Math.min(100, Math.floor(received * 100 / total));
 }
 
+// The response to a request that index.html's own script made before this
+// module arrived (window.__larnivoEarly, by URL), once; null when there is
+// none, as on a retry.
+export function takeEarly(url, win = globalThis) {
+  const early = win && win.__larnivoEarly;
+  if (!early || !early[url]) return null;
+  const response = early[url];
+  delete early[url];
+  return response;
+}
+
 // Reads one file as it arrives. Rejects when the server answers with an
 // error, when the connection breaks, when the file ends short of (or
 // beyond) its known size, and when no byte has come for `stallMs` (the
 // request is then cancelled; the error has `stalled`). With `sink`, each
 // piece goes there as it comes and the bytes are not kept; without, they
-// are kept in a.bytes. `onProgress` runs as bytes arrive.
+// are kept in a.bytes. `onProgress` runs as bytes arrive. A request the
+// page's own script made early is taken over rather than made again.
 export function download(a, { stallMs, onProgress, sink = null, fetchFn = fetch }) {
   const controller = typeof AbortController === 'function' ? new AbortController() : null;
   let stalled = false;
   let timer = 0;
+  let reader = null;
+  let giveUp = null;
+  const gaveUp = new Promise((resolve, reject) => { giveUp = reject; });
+  gaveUp.catch(() => {});
   const watch = () => {
     clearTimeout(timer);
     timer = setTimeout(() => {
       stalled = true;
       if (controller) controller.abort();
+      // A request taken over has no signal of ours: waiting for its answer
+      // ends, and its reading is cancelled.
+      giveUp(new Error('stalled'));
+      if (reader) reader.cancel().catch(() => {});
     }, stallMs);
   };
   watch();
   a.received = 0;
-  return fetchFn(a.url, controller ? { signal: controller.signal } : {}).then((response) => {
+  const early = takeEarly(a.url);
+  const request = early ? Promise.race([early, gaveUp]) : fetchFn(a.url, controller ? { signal: controller.signal } : {});
+  return request.then((response) => {
     if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + a.url);
     if (!a.size && !response.headers.get('Content-Encoding')) a.size = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !response.body.getReader) {
@@ -65,7 +91,7 @@ export function download(a, { stallMs, onProgress, sink = null, fetchFn = fetch 
         return whole;
       });
     }
-    const reader = response.body.getReader();
+    reader = response.body.getReader();
     const chunks = [];
     const pump = () => reader.read().then((step) => {
       if (step.done) return undefined;
@@ -76,6 +102,7 @@ export function download(a, { stallMs, onProgress, sink = null, fetchFn = fetch 
       return pump();
     });
     return pump().then(() => {
+      if (stalled) throw new Error('stalled: ' + a.url);
       // A file that ends short of (or beyond) its known size is not the
       // one the page names: taken as a failed download.
       if (a.size && a.received !== a.size) {
@@ -194,21 +221,26 @@ export function createLoadingView({ elements, text }) {
   };
 }
 
-// The whole download: the face first, which is all the menu needs (besides
-// the page's own files), then the module and its wasm together. On a slow
-// link the menu is then in sight and usable while the rest arrives. The
-// module and the wasm are asked for when the last quarter of the face is
-// under way, so that their first bytes follow its last ones instead of a
-// round trip later; before that they would only slow the face down. A
-// retry downloads only what has not arrived whole. `onFace(bytes)` runs
-// when the face is here, `menuReady()` gives a promise of what the menu also
-// waits for, `showMenu()` shows it; `start(moduleBytes, wasmModule)` runs
-// once everything is here; `onFailure(stalled)` otherwise.
+// The whole download: the face's page part first, which is all the menu
+// needs (besides the page's own files), then the module, its wasm and the
+// rest of the face together. On a slow link the menu is then in sight and
+// usable while the rest arrives. Those three are asked for when the last
+// quarter of the page part is under way, so that their first bytes follow
+// its last ones instead of a round trip later; before that they would only
+// slow the menu down. The game starts when all of them are here, so that
+// every word it shows is drawn in the face. A retry downloads only what has
+// not arrived whole. `onFace(asset)` runs when a part of the face is here
+// (its bytes and range in the asset), `menuReady()` gives a promise of what
+// the menu also waits for, `showMenu()` shows it; `start(moduleBytes,
+// wasmModule)` runs once everything is here; `onFailure(stalled)` otherwise.
+// index.html's own script asks for them at the same share before this
+// module has arrived.
 export const GAME_AFTER_FACE_SHARE = 0.75;
 
 export function createLoader({ assets, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
   let wasmModule = null;
-  const onProgress = () => view.progress(shareOf([assets.module, assets.wasm, assets.face]));
+  const all = [assets.module, assets.wasm, assets.facePage, assets.faceRest];
+  const onProgress = () => view.progress(shareOf(all));
   const options = { stallMs, onProgress };
   let started = false;
   // The module's and the wasm's downloads, once asked for; asked anew on a
@@ -221,6 +253,8 @@ export function createLoader({ assets, stallMs, view, onFace, menuReady, showMen
       game = Promise.all([
         assets.module.done ? null : download(assets.module, options),
         wasmModule ? wasmModule : compileWasm(assets.wasm, options).then((m) => { wasmModule = m; return m; }),
+        (assets.faceRest.done ? Promise.resolve() : download(assets.faceRest, options))
+          .then(() => onFace(assets.faceRest)),
       ]);
       game.catch(() => { gameFailed = true; });
     }
@@ -230,14 +264,15 @@ export function createLoader({ assets, stallMs, view, onFace, menuReady, showMen
     stallMs,
     onProgress: () => {
       onProgress();
-      const face = assets.face;
+      const face = assets.facePage;
       if (face.size && face.received >= face.size * GAME_AFTER_FACE_SHARE) loadGame();
     },
   };
   function load() {
     if (gameFailed) game = null;
     onProgress();
-    const faceReady = (assets.face.done ? Promise.resolve() : download(assets.face, faceOptions)).then(() => onFace(assets.face.bytes));
+    const faceReady = (assets.facePage.done ? Promise.resolve() : download(assets.facePage, faceOptions))
+      .then(() => onFace(assets.facePage));
     const menu = faceReady.then(menuReady).then(showMenu);
     Promise.all([menu, faceReady.then(loadGame)]).then(() => {
       if (started) return;

@@ -451,13 +451,16 @@ document.addEventListener('visibilitychange', () => {
 const view = createLoadingView({ elements: e, text });
 const updates = createUpdates({ win: window, elements: e, menuShown: () => !e.menu.hidden });
 
-// The page draws every text with its face; the game's table of widths was
-// made from the same file.
-let faceAdded = false;
-function addFace(bytes) {
-  if (faceAdded || typeof FontFace !== 'function') return null;
-  faceAdded = true;
-  const face = new FontFace(FACE_FAMILY, bytes, { weight: '100 900', style: 'normal' });
+// The page draws every text with its face, in two parts that each claim
+// their characters (unicode-range); the game's table of widths was made
+// from the face they were cut from.
+const facesAdded = new Set();
+function addFace(asset) {
+  if (facesAdded.has(asset.name) || typeof FontFace !== 'function') return null;
+  facesAdded.add(asset.name);
+  const descriptors = { weight: '100 900', style: 'normal' };
+  if (asset.range) descriptors.unicodeRange = asset.range;
+  const face = new FontFace(FACE_FAMILY, asset.bytes, descriptors);
   document.fonts.add(face);
   return face.load().catch(() => {});
 }

@@ -81,9 +81,9 @@ test('a download that stops bringing bytes shows its share, then says it stalled
   await page.close();
 });
 
-// The face comes first and the menu waits for it; the module and the wasm
-// come after, below the menu.
-for (const asset of ['face', 'module', 'wasm']) {
+// The face's page part comes first and the menu waits for it; the module,
+// the wasm and the rest of the face come after, below the menu.
+for (const asset of ['face-page', 'module', 'wasm', 'face-rest']) {
   test(`a server that answers with an error for the ${asset} is reported, and 다시 시도 loads the game`, async () => {
     const path = '/' + await assetPath(asset);
     let failing = true;
@@ -197,6 +197,46 @@ test('the menu is usable before the game runs: its records, its download and its
   assert.equal(await page.locator('#menu').isVisible(), true);
   assert.equal(await page.locator('#menu-loading').isVisible(), false);
   assert.deepEqual(await page.evaluate(() => window.__actions), []);
+  await page.close();
+});
+
+// The menu needs the face's page part only: with the rest of the face held
+// back, the menu shows in the face, the wasm arrives, and a press on
+// 시작하기 waits; the game starts once the rest is here, and the first
+// question's words are drawn in the face.
+test('the menu shows with the face\'s page part alone; the game waits for the rest of the face', async () => {
+  const rest = '/' + await assetPath('face-rest');
+  const held = [];
+  let released = false;
+  server.intercept((path, body, req, res) => {
+    if (path !== rest || released) return false;
+    held.push(() => {
+      res.writeHead(200, { 'Content-Type': 'font/woff2', 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      res.end(body);
+    });
+    return true;
+  });
+  const page = await browser.context.newPage();
+  await page.addInitScript(RECORDER);
+  await page.goto(server.url);
+  await page.locator('#start-button').waitFor({ state: 'visible', timeout: 15000 });
+  const menuText = await page.locator('#menu').innerText();
+  assert.equal(await page.evaluate((t) => document.fonts.check('20px "Larnivo Gothic"', t), menuText), true, menuText);
+  // The module and its wasm arrive meanwhile.
+  await page.waitForFunction((w) => performance.getEntriesByType('resource').some((r) => r.name.endsWith(w) && r.responseEnd > 0),
+    wasm, { timeout: 30000, polling: 50 });
+  await page.locator('#start-button').click();
+  await page.locator('#loading').waitFor({ state: 'visible' });
+  const releasedAt = await page.evaluate(() => performance.now());
+  assert.equal(await page.evaluate(() => window.__larnivoFirstPayloadMs), undefined, 'the game waits for the face');
+  released = true;
+  held.splice(0).forEach((answer) => answer());
+  const p = await waitForPayload(page, 'p.hudVisible', 30000);
+  assert.ok(await page.evaluate(() => window.__larnivoFirstPayloadMs) > releasedAt);
+  const words = [...p.leftLines, ...p.rightLines, p.centerLine, ...p.contentBlocks.map((b) => b.text)].join('');
+  assert.ok(words.length > 4, JSON.stringify(p).slice(0, 300));
+  assert.equal(await page.evaluate((t) => document.fonts.check('40px "Larnivo Gothic"', t), words), true, words);
+  server.intercept(null);
   await page.close();
 });
 

@@ -97,10 +97,20 @@ test('the page loads every file it names and draws with the face the game measur
   const face = await page.evaluate(async () => {
     await document.fonts.ready;
     const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic');
-    return { status: faces.map((f) => f.status), used: getComputedStyle(document.querySelector('.block')).fontFamily };
+    const words = [...document.querySelectorAll('.block')].map((b) => b.textContent).join('');
+    return {
+      status: faces.map((f) => f.status), ranged: faces.map((f) => f.unicodeRange !== 'U+0-10FFFF'),
+      used: getComputedStyle(document.querySelector('.block')).fontFamily,
+      // Every character on the board is drawn from the face's parts, none from another face.
+      words, drawn: document.fonts.check('40px "Larnivo Gothic"', words),
+    };
   });
-  assert.deepEqual(face.status, ['loaded']);
+  // Its two parts, each for its own characters.
+  assert.deepEqual(face.status, ['loaded', 'loaded']);
+  assert.deepEqual(face.ranged, [true, true]);
   assert.match(face.used, /^"?Larnivo Gothic"?,/);
+  assert.ok(face.words.length > 4, face.words);
+  assert.equal(face.drawn, true, face.words);
   assert.deepEqual(await overflowingBlocks(page), []);
 });
 

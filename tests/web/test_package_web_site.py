@@ -56,6 +56,27 @@ def tiny_face(chars, form=12):
     return struct.pack(">IHHHH", 0x00010000, 1, 16, 0, 0) + struct.pack(">4sIII", b"cmap", 0, 28, len(cmap)) + cmap
 
 
+# A real face cut to `chars` (and printable ASCII), for the packaging to
+# split: Debian's interpreter with fontTools, as the build's cutter uses.
+REAL_FACE = """
+import sys
+from fontTools import subset
+options = subset.Options()
+options.notdef_outline = True
+options.drop_tables += ["TSI0", "TSI1", "TSI2", "TSI3", "TSI5"]
+font = subset.load_font(sys.argv[1], options)
+cutter = subset.Subsetter(options)
+cutter.populate(text=sys.argv[3] + "".join(chr(c) for c in range(0x20, 0x7F)))
+cutter.subset(font)
+font.save(sys.argv[2])
+"""
+FULL_FACE = os.environ.get("LARNIVO_WEB_FACE_SOURCE", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf")
+
+
+def real_face(path, chars):
+    subprocess.run(["/usr/bin/python3", "-c", REAL_FACE, FULL_FACE, path, chars], check=True)
+
+
 ICON = ('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">'
         '<rect width="8" height="8" fill="#000"/></svg>')
 
@@ -239,7 +260,9 @@ class Package(unittest.TestCase):
         files = {
             "index.html": '<html><head><title data-text="page_title"></title>'
                           '<link rel="stylesheet" href="facts.css"></head><body>'
-                          '<script id="app-script" type="module" src="main.js" data-module="larnivo.js"></script>'
+                          '<script id="app-script" type="module" src="main.js" data-module="larnivo.js" '
+                          'data-face-page="fonts/larnivo-gothic-page.woff2" data-face-rest="fonts/larnivo-gothic-rest.woff2">'
+                          '</script>'
                           "</body></html>",
             "main.js": "import { draw } from './draw.js';\nimport { TEXTS } from './facts.js';\n"
                        "globalThis.seen?.push([draw().white, TEXTS.page_title]);\n",
@@ -255,8 +278,7 @@ class Package(unittest.TestCase):
             with open(os.path.join(self.module, name), "w") as f:
                 f.write("x" * 2000 if name.endswith(".js") else "wasm")
         self.face = os.path.join(root, "face.ttf")
-        with open(self.face, "wb") as f:
-            f.write(tiny_face("".join(FACTS["texts"].values()) + FACTS["game_title"] + FACTS["game_subtitle"]))
+        real_face(self.face, "".join(FACTS["texts"].values()) + FACTS["game_title"] + FACTS["game_subtitle"] + "가나다")
         self.facts = os.path.join(root, "facts.json")
         with open(self.facts, "w", encoding="utf-8") as f:
             json.dump(FACTS, f, ensure_ascii=False)
@@ -286,7 +308,8 @@ class Package(unittest.TestCase):
         self.assertIn("'따옴표' & ", main.replace('\\"', '"'))
         page = self.read(self.site, "index.html")
         self.assertIn(f'<link rel="modulepreload" href="{hashed["main.js"]}">', page)
-        self.assertIn(f'src="{hashed["main.js"]}" data-module="{hashed["larnivo.js"]}" data-module-size="2000"', page)
+        self.assertIn(f'src="{hashed["main.js"]}" data-module="{hashed["larnivo.js"]}"', page)
+        self.assertIn('data-module-size="2000"', page)
         self.assertIn(f'href="{hashed["facts.css"]}"', page)
         self.assertIn("<title data-text=\"page_title\">제목 &lt;b&gt;</title>", page)
         manifest = json.loads(self.read(self.site, "manifest.webmanifest"))
@@ -300,6 +323,28 @@ class Package(unittest.TestCase):
         # a server sends in place of their originals.
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
         self.assertEqual(sorted(files), sorted(["./"] + served))
+
+    def test_the_face_is_served_in_two_parts_named_on_the_script_tag_with_their_characters(self):
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        page = self.read(self.site, "index.html")
+        fonts = os.listdir(os.path.join(self.site, "fonts"))
+        ranges = {}
+        for part in ("page", "rest"):
+            name = next(n for n in fonts if re.fullmatch(rf"larnivo-gothic-{part}\.[0-9a-f]{{10}}\.woff2", n))
+            self.assertIn(f'data-face-{part}="fonts/{name}"', page)
+            size = os.path.getsize(os.path.join(self.site, "fonts", name))
+            self.assertIn(f'data-face-{part}-size="{size}"', page)
+            pieces = re.search(rf'data-face-{part}-range="([^"]+)"', page).group(1).split(",")
+            ranges[part] = [tuple(int(h, 16) for h in p[2:].split("-")) for p in pieces]
+
+        def claims(part, ch):
+            return any(r[0] <= ord(ch) <= r[-1] for r in ranges[part])
+
+        # The texts' characters are the page's; the face's others the rest's.
+        for ch in "제목기록없음부제A":
+            self.assertTrue(claims("page", ch) and not claims("rest", ch), ch)
+        for ch in "가나다":
+            self.assertTrue(claims("rest", ch) and not claims("page", ch), ch)
 
     def hashed_icons(self):
         return {"icons/" + re.sub(r"\.[0-9a-f]{10}\.", ".", n): n for n in os.listdir(os.path.join(self.site, "icons"))}
@@ -336,8 +381,7 @@ class Package(unittest.TestCase):
         # packaging says so.
         with self.assertRaisesRegex(pkg.PackagingError, "page_chooser"):
             pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
-        with open(self.face, "wb") as f:
-            f.write(tiny_face("".join(FACTS["texts"].values()) + "Larnivo부제무엇을 할까요?"))
+        real_face(self.face, "".join(FACTS["texts"].values()) + "Larnivo부제무엇을 할까요?가나다")
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
         self.assertFalse([n for n in self.all_files() if "page_texts" in n])
         page = os.path.join(os.path.dirname(self.site), "page", "facts.js")
