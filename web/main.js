@@ -642,6 +642,9 @@ const showGreeting = () => greeting.show(hasPlayers(), people.current);
 async function choosePlayer(player) {
   const choice = ++people.choosing;
   saveRecords();
+  // Greeted at once, as the picker closes, not after their rows are read:
+  // the guest's greeting would show in between.
+  greeting.show(hasPlayers(), player);
   let rows = null;
   let settings = {};
   if (player && people.store) {
