@@ -240,6 +240,27 @@ test('the menu shows with the face\'s page part alone; the game waits for the re
   await page.close();
 });
 
+// index.html's own script asks for the files before main.js has arrived;
+// main.js takes those requests over rather than making them again.
+test('each of the game\'s files is asked for once, the early requests taken over', async () => {
+  const names = ['face-page', 'module', 'wasm', 'face-rest'];
+  const paths = new Map();
+  for (const name of names) paths.set('/' + await assetPath(name), name);
+  const asked = Object.fromEntries(names.map((n) => [n, 0]));
+  server.intercept((path) => {
+    if (paths.has(path)) asked[paths.get(path)]++;
+    return false;
+  });
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+  assert.deepEqual(asked, Object.fromEntries(names.map((n) => [n, 1])));
+  // Nothing was left waiting to be taken over.
+  assert.deepEqual(await page.evaluate(() => Object.keys(window.__larnivoEarly || {})), []);
+  server.intercept(null);
+  await page.close();
+});
+
 // Each press made before the game runs, and the state it leads to.
 const EARLY_PRESSES = [
   { name: 'a double click on 시작하기', press: (page) => page.locator('#start-button').dblclick(), play: true },
