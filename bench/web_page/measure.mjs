@@ -10,7 +10,8 @@
 // bare build's first presented frame (window.__bareFirstFrameMs) and, for the
 // game, to three moments:
 //   - menu: the page's menu is in sight and usable (__larnivoMenuReadyMs):
-//     the page shows it once the face has arrived, before the module runs,
+//     the page shows it once the face's part with the page's own characters
+//     has arrived, before the module runs,
 //     and carries out a press on 시작하기 or 게임 안내 made before then as
 //     soon as the game runs;
 //   - game: the game runs and has handed over its first state
