@@ -141,14 +141,14 @@ for (const c of SPOILED) {
 // carried out, once, when the game runs; and a second press of a double
 // press reaches nothing.
 
-// Holds every request for the wasm until release() is called.
-function holdWasm() {
+// Holds every request for `path` until release() is called.
+function hold(path, type) {
   const held = [];
   let released = false;
-  server.intercept((path, body, req, res) => {
-    if (path !== wasm || released) return false;
+  server.intercept((requested, body, req, res) => {
+    if (requested !== path || released) return false;
     held.push(() => {
-      res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
       res.end(body);
     });
     return true;
@@ -158,6 +158,7 @@ function holdWasm() {
     held.splice(0).forEach((answer) => answer());
   };
 }
+const holdWasm = () => hold(wasm, 'application/wasm');
 
 // A page whose wasm is held: gives it once its menu shows.
 async function earlyMenu(init, context = browser.context) {
@@ -205,17 +206,7 @@ test('the menu is usable before the game runs: its records, its download and its
 // 시작하기 waits; the game starts once the rest is here, and the first
 // question's words are drawn in the face.
 test('the menu shows with the face\'s page part alone; the game waits for the rest of the face', async () => {
-  const rest = '/' + await assetPath('face-rest');
-  const held = [];
-  let released = false;
-  server.intercept((path, body, req, res) => {
-    if (path !== rest || released) return false;
-    held.push(() => {
-      res.writeHead(200, { 'Content-Type': 'font/woff2', 'Content-Length': body.length, 'Cache-Control': 'no-store' });
-      res.end(body);
-    });
-    return true;
-  });
+  const release = hold('/' + await assetPath('face-rest'), 'font/woff2');
   const page = await browser.context.newPage();
   await page.addInitScript(RECORDER);
   await page.goto(server.url);
@@ -229,8 +220,7 @@ test('the menu shows with the face\'s page part alone; the game waits for the re
   await page.locator('#loading').waitFor({ state: 'visible' });
   const releasedAt = await page.evaluate(() => performance.now());
   assert.equal(await page.evaluate(() => window.__larnivoFirstPayloadMs), undefined, 'the game waits for the face');
-  released = true;
-  held.splice(0).forEach((answer) => answer());
+  release();
   const p = await waitForPayload(page, 'p.hudVisible', 30000);
   assert.ok(await page.evaluate(() => window.__larnivoFirstPayloadMs) > releasedAt);
   const words = [...p.leftLines, ...p.rightLines, p.centerLine, ...p.contentBlocks.map((b) => b.text)].join('');
