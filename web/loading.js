@@ -224,20 +224,18 @@ export function createLoadingView({ elements, text }) {
 // The whole download: the face's page part first, which is all the menu
 // needs (besides the page's own files), then the module, its wasm and the
 // rest of the face together. On a slow link the menu is then in sight and
-// usable while the rest arrives. Those three are asked for when the last
-// quarter of the page part is under way, so that their first bytes follow
-// its last ones instead of a round trip later; before that they would only
-// slow the menu down. The game starts when all of them are here, so that
+// usable while the rest arrives. Those three are asked for when
+// `gameAfterShare` of the page part has arrived (the script tag's
+// data-game-after, which index.html's own script also follows before this
+// module has arrived), so that their first bytes follow its last ones
+// instead of a round trip later; before that they would only slow the menu
+// down. The game starts when all of them are here, so that
 // every word it shows is drawn in the face. A retry downloads only what has
 // not arrived whole. `onFace(asset)` runs when a part of the face is here
 // (its bytes and range in the asset), `menuReady()` gives a promise of what
 // the menu also waits for, `showMenu()` shows it; `start(moduleBytes,
 // wasmModule)` runs once everything is here; `onFailure(stalled)` otherwise.
-// index.html's own script asks for them at the same share before this
-// module has arrived.
-export const GAME_AFTER_FACE_SHARE = 0.75;
-
-export function createLoader({ assets, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
+export function createLoader({ assets, gameAfterShare, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
   let wasmModule = null;
   const all = [assets.module, assets.wasm, assets.facePage, assets.faceRest];
   const onProgress = () => view.progress(shareOf(all));
@@ -265,7 +263,7 @@ export function createLoader({ assets, stallMs, view, onFace, menuReady, showMen
     onProgress: () => {
       onProgress();
       const face = assets.facePage;
-      if (face.size && face.received >= face.size * GAME_AFTER_FACE_SHARE) loadGame();
+      if (face.size && face.received >= face.size * gameAfterShare) loadGame();
     },
   };
   function load() {

@@ -904,6 +904,7 @@ const recordsReady = peopleReady.then(() => {
 
 const loader = createLoader({
   assets,
+  gameAfterShare: Number(entry && entry.dataset.gameAfter) || 1,
   stallMs,
   view,
   onFace: addFace,
