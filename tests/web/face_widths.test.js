@@ -37,8 +37,7 @@ def glyph(font, code):
     name = font.getBestCmap()[code]
     g = font["glyf"][name]
     g.expand(font["glyf"])
-    outline = (list(g.getCoordinates(font["glyf"])[0]), list(g.getCoordinates(font["glyf"])[1]),
-               list(g.getCoordinates(font["glyf"])[2])) if g.numberOfContours else ()
+    outline = [list(part) for part in g.getCoordinates(font["glyf"])] if g.numberOfContours else []
     return font["hmtx"][name], repr(outline)
 out = {"whole": sorted(whole.getBestCmap())}
 for name, path in zip(("page", "rest"), sys.argv[2:4]):
