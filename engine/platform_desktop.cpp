@@ -7,10 +7,13 @@
 
 namespace larnivo {
 
-std::optional<std::pair<int, int>> desktop_size() {
+bool start_window_system() {
     skip_unreachable_video_drivers();
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        return std::nullopt;
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+std::optional<std::pair<int, int>> desktop_size() {
+    if (!start_window_system()) return std::nullopt;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return std::nullopt;
     return std::make_pair(mode.w, mode.h);
