@@ -47,9 +47,8 @@ void setup_media_environment();
 // complaint on standard error.
 void skip_unreachable_video_drivers();
 
-// Starts SDL's video and events where the build has a desktop window system,
-// unless they run already; false when they cannot start. The browser's build
-// has nothing to start.
+// The desktops: starts SDL's video and events unless they run already; false
+// when they cannot start.
 bool start_window_system();
 // The desktop's size in pixels, when the build has a desktop and it can be
 // read (starting SDL's video if needed).

@@ -160,8 +160,6 @@ void setup_media_environment() {}
 
 void skip_unreachable_video_drivers() {}
 
-bool start_window_system() { return true; }
-
 // The page gives the canvas its size; the game draws at the largest size.
 std::optional<std::pair<int, int>> desktop_size() { return std::nullopt; }
 

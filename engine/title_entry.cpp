@@ -45,16 +45,19 @@ std::unique_ptr<ChoiceGame> make_game_of_titles(const TitleList& titles, EngineO
     const LocalClock clock = options.clock ? options.clock : LocalClock(local_now);
     const TitleDescriptor& chosen = titles.titles[static_cast<std::size_t>(index)];
     if (options.render_first_menu_ahead && chosen.make_texts && chosen.constants_for) {
-        // The window system starts first, while the program has a single
-        // thread: once a second thread has existed, glibc locks the stream
-        // on every character read, and the start reads the input method's
-        // tables a character at a time (some 10 ms more on a desktop).
-        // A failure is reported where the game opens its window.
+#if defined(__GLIBC__)
+        // With glibc the window system starts first, while the program has
+        // a single thread: once a second thread has existed, glibc locks the
+        // stream on every character read, and the X start reads the input
+        // method's tables a character at a time (some 10 ms more). A failure
+        // is reported where the game opens its window.
         start_window_system();
-        // Then another thread renders the menu's texts at the sizes of the
+#endif
+        // Another thread renders the menu's texts at the sizes of the
         // largest window (the one chosen on any desktop of 1500 x 990 or
-        // more) while the window opens. On a smaller desktop the sizes
-        // differ and those Fonts are not used.
+        // more) while the main thread makes the parts (elsewhere starting
+        // the window system there) and opens the window. On a smaller
+        // desktop the sizes differ and those Fonts are not used.
         const TitleTexts texts(chosen.make_texts(), titles.shared_texts);
         render_menu_ahead(texts, chosen.constants_for(1440, 900), titles.titles.size() > 1);
     }
