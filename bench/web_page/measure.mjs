@@ -24,9 +24,12 @@
 //     Network.emulateNetworkConditions);
 //   - the game's second visit from its service worker, with no network at
 //     all (the server stopped answering and the browser offline).
-// The builds are loaded in turn, ROUNDS times each (default 5); medians are
-// reported, and the ratios to the bare build's cold first frame on the same
-// network, each goal (GOALS) printed as met or MISSED.
+// The builds are loaded in turn, ROUNDS times each (default 5) on slow 4G,
+// where a load takes a second or two and varies by a few per cent; the short
+// loads (unthrottled, and the second visit), whose times swing by half from
+// one load to the next, SHORT_LOADS times as often. Medians are reported,
+// and the ratios to the bare build's cold first frame on the same network,
+// each goal (GOALS) printed as met or MISSED.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, relative } from 'node:path';
 import { RECORDER, launch, launchBrowser, serve } from '../../tests/web/harness.js';
@@ -37,6 +40,7 @@ if (!gameSite || !bareSite) {
   process.exit(2);
 }
 const rounds = Number(roundsArg || 5);
+const SHORT_LOADS = 3;
 const SIZE_GOAL = 450 * 1024;
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 // On slow 4G, beside the bare build's first frame: the menu usable first,
@@ -179,10 +183,10 @@ try {
   for (let i = 0; i < rounds; i++) {
     const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
     for (const which of order) {
-      times.fast[which].push(await cold(browser, which, null));
+      for (let k = 0; k < SHORT_LOADS; k++) times.fast[which].push(await cold(browser, which, null));
       times.slow4g[which].push(await cold(browser, which, SLOW_4G));
     }
-    times.offline.game.push(await fromWorker());
+    for (let k = 0; k < SHORT_LOADS; k++) times.offline.game.push(await fromWorker());
   }
 } finally {
   await browser.close();
@@ -193,7 +197,8 @@ try {
 const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
 const row = (label, values) => console.log(`  ${label.padEnd(52)} median ${median(values).toFixed(0).padStart(6)} ms  (${list(values)})`);
 const pick = (loads, key) => loads.map((l) => l[key]);
-console.log(`Start-up, ${rounds} loads each, from navigation start (game: menu usable / game running / `
+console.log(`Start-up, from navigation start, ${rounds} loads each on slow 4G and ${rounds * SHORT_LOADS} `
+  + 'each unthrottled and from the service worker (game: menu usable / game running / '
   + 'first question after 시작하기 pressed as the menu shows; bare: first frame):');
 for (const [label, loads, bare] of [['unthrottled, cold', times.fast.game, times.fast.bare],
   ['slow 4G, cold', times.slow4g.game, times.slow4g.bare]]) {
