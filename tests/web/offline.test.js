@@ -70,7 +70,7 @@ test('the manifest names the game in Korean, its icons load, and the page is ins
   await server.close();
 });
 
-test('a second visit with no network at all loads and plays a whole level', async () => {
+test('a second visit with no network at all asks for every file at once, loads and plays a whole level', async () => {
   const server = await serve();
   const url = server.url;
   const page = await browser.context.newPage();
@@ -80,9 +80,33 @@ test('a second visit with no network at all loads and plays a whole level', asyn
   // The server is gone and the browser is offline.
   await server.close();
   await browser.context.setOffline(true);
+  // Every request the page makes, with how many of the earlier ones had
+  // answered when it was made.
+  await page.addInitScript(() => {
+    const calls = (window.__fetchCalls = []);
+    const fetchOf = window.fetch;
+    let answered = 0;
+    window.fetch = function (input, init) {
+      calls.push({ url: new URL(input instanceof Request ? input.url : input, location.href).href, answeredBefore: answered });
+      const reply = fetchOf.call(this, input, init);
+      reply.then(() => answered++, () => answered++);
+      return reply;
+    };
+  });
   try {
     await page.reload();
     await openGame(page, url);
+    // From the device's cache there is no link to share: the game's files
+    // are asked for with the face's page part, not once it has answered.
+    const { calls, files } = await page.evaluate(() => ({
+      calls: window.__fetchCalls,
+      files: { ...document.getElementById('app-script').dataset },
+    }));
+    for (const key of ['module', 'wasm', 'faceRest']) {
+      const call = calls.find((c) => c.url.endsWith('/' + files[key]));
+      assert.ok(call, `the ${key} is asked for`);
+      assert.equal(call.answeredBefore, 0, `the ${key} is asked for before any answer`);
+    }
     await page.locator('#start-button').click();
     await settle(page);
     for (let n = 1; n <= 6; n++) {
