@@ -40,16 +40,28 @@ self.addEventListener('message', (event) => {
   if (event.data && event.data.type === 'activate-new-version') self.skipWaiting();
 });
 
+// This version's cache, opened once for the worker's life (again after a
+// failure).
+let opened = null;
+const openCache = () => opened || (opened = caches.open(CACHE).catch((error) => {
+  opened = null;
+  throw error;
+}));
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    // A kept file as it is (the licence texts are opened as pages too); any
-    // other address of the site opens the game's page.
-    let hit = await cache.match(request, { ignoreSearch: true });
+    const cache = await openCache();
+    // A kept file as it is (the licence texts are opened as pages too),
+    // by its exact address first: a lookup that ignores the query reads
+    // every entry of the cache, which made each file of a second visit
+    // some milliseconds later. Any other address of the site opens the
+    // game's page.
+    let hit = await cache.match(request);
+    if (!hit && url.search) hit = await cache.match(request, { ignoreSearch: true });
     if (!hit && request.mode === 'navigate') hit = await cache.match('./');
     return hit || fetch(request);
   })());

@@ -118,9 +118,15 @@ test('a second visit with no network at all asks for every file at once, loads a
     const done = await waitForPayload(page, 'p.modalVisible', 5000);
     assert.deepEqual(done.modalLines, ['이번 단계 점수 6 / 6']);
     assert.deepEqual(await page.evaluate(() => document.fonts.check('20px "Larnivo Gothic"', '반대말')), true);
-    // The menu's link to the face's licence opens the licence, not the game.
-    await page.goto(url + 'licenses/NanumGothic-OFL.txt');
-    assert.match(await page.textContent('body'), /SIL Open Font License/);
+    // The menu's link to the face's licence opens the licence, not the game,
+    // with a query as well; the game's address with a query opens the game.
+    for (const query of ['', '?from=menu']) {
+      await page.goto(url + 'licenses/NanumGothic-OFL.txt' + query);
+      assert.match(await page.textContent('body'), /SIL Open Font License/);
+    }
+    await page.goto(url + '?from=home');
+    await page.locator('#start-button').waitFor({ state: 'visible' });
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
   } finally {
     await browser.context.setOffline(false);
   }
