@@ -74,6 +74,9 @@ endfunction()
 
 larnivo_layer_sources(LARNIVO_SHARED_SOURCES shared ${_larnivo_platforms_shared})
 larnivo_layer_sources(LARNIVO_ENGINE_SOURCES engine ${_larnivo_platforms})
+# The browser's own part of SDL belongs to the game's program alone
+# (cmake/web.cmake): the build's tools link SDL itself.
+list(FILTER LARNIVO_ENGINE_SOURCES EXCLUDE REGEX "/sdl_canvas_web\\.cpp$")
 
 if(EMSCRIPTEN)
   # shared/ files of the browser's own replace their POSIX ones.

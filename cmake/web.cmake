@@ -59,15 +59,19 @@ foreach(lib SDL2 SDL2_ttf freetype)
   set_target_properties(larnivo_web_${lib} PROPERTIES IMPORTED_LOCATION "${_path}")
 endforeach()
 
-# SDL2, which the game links. SDL_ttf.h sits beside SDL.h and is included the
-# same way as on the desktop (<SDL.h>, <SDL_ttf.h>): shared/font.cpp is
-# compiled here too, but nothing of the game calls it.
-add_library(larnivo_web_sdl INTERFACE)
-target_include_directories(larnivo_web_sdl SYSTEM INTERFACE
+# SDL2's headers, which every library of the project compiles against.
+# SDL_ttf.h sits beside SDL.h and is included the same way as on the
+# desktop (<SDL.h>, <SDL_ttf.h>): shared/font.cpp is compiled here too, but
+# nothing of the game calls it.
+add_library(larnivo_web_sdl_headers INTERFACE)
+target_include_directories(larnivo_web_sdl_headers SYSTEM INTERFACE
   "${LARNIVO_WEB_PREFIX}/include/SDL2" "${LARNIVO_WEB_PREFIX}/include")
-target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_SDL2)
-target_link_options(larnivo_web_sdl INTERFACE
+target_link_options(larnivo_web_sdl_headers INTERFACE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1")
+# SDL2 itself, which the build's tools link. The game links its own part of
+# SDL for the page's canvas instead (engine/sdl_canvas_web.cpp).
+add_library(larnivo_web_sdl INTERFACE)
+target_link_libraries(larnivo_web_sdl INTERFACE larnivo_web_sdl_headers larnivo_web_SDL2)
 # SDL2_ttf and FreeType, for the build's tools and the smoke program.
 add_library(larnivo_web_ttf INTERFACE)
 target_include_directories(larnivo_web_ttf SYSTEM INTERFACE "${LARNIVO_WEB_PREFIX}/include/freetype2")
@@ -106,7 +110,7 @@ function(larnivo_web_pack_file target host_file packed_path)
 endfunction()
 
 # --- the game ----------------------------------------------------------------
-target_link_libraries(larnivo_shared PUBLIC larnivo_web_sdl)
+target_link_libraries(larnivo_shared PUBLIC larnivo_web_sdl_headers)
 # Emscripten's toolchain confines find_file() to its sysroot, so the host's
 # faces are looked up here, outside it.
 find_file(LARNIVO_WEB_NANUM_GOTHIC NanumGothic.ttf
@@ -179,7 +183,7 @@ set_target_properties(larnivo_face_metrics_check PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools" LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
 
 if(EXISTS "${LARNIVO_WEB_ENTRY}")
-  add_executable(larnivo "${LARNIVO_WEB_ENTRY}")
+  add_executable(larnivo "${LARNIVO_WEB_ENTRY}" "${CMAKE_SOURCE_DIR}/engine/sdl_canvas_web.cpp")
   target_link_libraries(larnivo PRIVATE larnivo_titles larnivo_web_face_metrics)
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
@@ -235,7 +239,7 @@ add_custom_command(TARGET web_smoke POST_BUILD
 # browser tests to compare with their fixture (tools/web_payloads.cpp). Run
 # by Node.js; the session files go into the module's own memory.
 add_executable(larnivo_web_payloads tools/web_payloads.cpp)
-target_link_libraries(larnivo_web_payloads PRIVATE larnivo_core larnivo_web_face_metrics)
+target_link_libraries(larnivo_web_payloads PRIVATE larnivo_core larnivo_web_face_metrics larnivo_web_sdl)
 target_link_options(larnivo_web_payloads PRIVATE ${LARNIVO_NODE_TOOL_OPTIONS})
 set_target_properties(larnivo_web_payloads PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools"
   LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
