@@ -457,6 +457,19 @@ def bundle(stage, esbuild):
             os.remove(os.path.join(stage, path))
 
 
+def minify_module(path, esbuild):
+    """The module's script minified once more: emscripten's output keeps the
+    long names of its functions' locals, and renaming them makes it about an
+    eighth smaller compressed (25 to 22 KB with brotli), which a slow link
+    downloads before the game runs. Its top-level names, through which the
+    page and the module reach each other, stay: esbuild renames nothing at
+    the top of a script without a module format."""
+    result = subprocess.run([esbuild, path, "--minify", "--charset=utf8", "--log-level=warning",
+                             f"--outfile={path}", "--allow-overwrite"], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise PackagingError("the module's script could not be minified:\n" + result.stderr.strip())
+
+
 def with_sizes(stage, page, ranges=None):
     """Adds the raw sizes of the files named by the page script's data-*
     attributes (data-module="larnivo.<hash>.js" data-module-size="..."),
@@ -542,6 +555,7 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
         if not os.path.isfile(source):
             raise PackagingError(f"{source} is missing (link the game first)")
         shutil.copy2(source, os.path.join(stage, name))
+    minify_module(os.path.join(stage, "larnivo.js"), esbuild)
     fonts = os.path.join(stage, "fonts")
     os.makedirs(fonts, exist_ok=True)
     parts = split_face(face, page_characters(facts, read_text(index)), fonts)

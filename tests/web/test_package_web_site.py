@@ -77,6 +77,11 @@ def real_face(path, chars):
     subprocess.run(["/usr/bin/python3", "-c", REAL_FACE, FULL_FACE, path, chars], check=True)
 
 
+# A module script as emscripten writes it: whitespace gone, local names long.
+MODULE_SCRIPT = ("var Module=typeof Module!=\"undefined\"?Module:{};"
+                 "function stringToUTF8(text){return String(text)}"
+                 "function larnivo_canvas_open(steps){var countOfWholeSteps=steps*2;return countOfWholeSteps}"
+                 "Module.ready=true;\n")
 ICON = ('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">'
         '<rect width="8" height="8" fill="#000"/></svg>')
 
@@ -274,9 +279,10 @@ class Package(unittest.TestCase):
         for name, text in files.items():
             with open(os.path.join(self.web, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        for name in ("larnivo.js", "larnivo.wasm"):
-            with open(os.path.join(self.module, name), "w") as f:
-                f.write("x" * 2000 if name.endswith(".js") else "wasm")
+        with open(os.path.join(self.module, "larnivo.js"), "w") as f:
+            f.write(MODULE_SCRIPT)
+        with open(os.path.join(self.module, "larnivo.wasm"), "w") as f:
+            f.write("wasm")
         self.face = os.path.join(root, "face.ttf")
         real_face(self.face, "".join(FACTS["texts"].values()) + FACTS["game_title"] + FACTS["game_subtitle"] + "가나다")
         self.facts = os.path.join(root, "facts.json")
@@ -309,7 +315,8 @@ class Package(unittest.TestCase):
         page = self.read(self.site, "index.html")
         self.assertIn(f'<link rel="modulepreload" href="{hashed["main.js"]}">', page)
         self.assertIn(f'src="{hashed["main.js"]}" data-module="{hashed["larnivo.js"]}"', page)
-        self.assertIn('data-module-size="2000"', page)
+        module_size = os.path.getsize(os.path.join(self.site, hashed["larnivo.js"]))
+        self.assertIn(f'data-module-size="{module_size}"', page)
         self.assertIn(f'href="{hashed["facts.css"]}"', page)
         self.assertIn("<title data-text=\"page_title\">제목 &lt;b&gt;</title>", page)
         manifest = json.loads(self.read(self.site, "manifest.webmanifest"))
@@ -323,6 +330,18 @@ class Package(unittest.TestCase):
         # a server sends in place of their originals.
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
         self.assertEqual(sorted(files), sorted(["./"] + served))
+
+    def test_the_module_script_is_minified_with_its_top_level_names_kept(self):
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        script = self.read(self.site, self.hashed_names()["larnivo.js"])
+        self.assertLess(len(script), len(MODULE_SCRIPT))
+        self.assertNotIn("countOfWholeSteps", script)
+        # The page and the module's own glue reach these by name.
+        for name in ("var Module", "function stringToUTF8(", "function larnivo_canvas_open("):
+            self.assertIn(name, script)
+        run = subprocess.run(["node", "-e", script + "\nconsole.log(larnivo_canvas_open(3), Module.ready);"],
+                             capture_output=True, text=True, check=True)
+        self.assertEqual(run.stdout.strip(), "6 true")
 
     def test_the_face_is_served_in_two_parts_named_on_the_script_tag_with_their_characters(self):
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
