@@ -2,19 +2,33 @@
 # the tables people review and extend stay plain files while the program needs
 # nothing beside itself to ask its questions.
 #
-#   larnivo_embed_text(<target> <file> <header name> <symbol>)
+#   larnivo_embed_text(<target> <file> <header name> <symbol> [BLANK_COMMENTS])
 #
 # writes <build>/generated/embedded/<header name>, declaring
 # `inline constexpr char larnivo::<symbol>[]` with the file's bytes, remade
 # whenever the file changes, and puts that folder on <target>'s include path.
+# BLANK_COMMENTS, for a table whose reader skips the lines that start with
+# '#': those lines are built in empty, so that the notes for the table's
+# reviewers cost the program (and the browser's download) nothing, while
+# every other line keeps its number for the reader's messages.
 #
-# Run as a script (cmake -DINPUT= -DOUTPUT= -DSYMBOL= -P embed_text.cmake) it
-# writes one such header.
+# Run as a script (cmake -DINPUT= -DOUTPUT= -DSYMBOL= [-DBLANK_COMMENTS=ON]
+# -P embed_text.cmake) it writes one such header.
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  set(_input "${INPUT}")
+  if(BLANK_COMMENTS)
+    file(READ "${INPUT}" _text)
+    string(REGEX REPLACE "(^|\n)#[^\n]*" "\\1" _text "${_text}")
+    set(_input "${OUTPUT}.text")
+    file(WRITE "${_input}" "${_text}")
+  endif()
   # Every byte as an escape: the program gets the file exactly (a raw string
   # literal would turn its CR LF line ends into LF).
-  file(READ "${INPUT}" _hex HEX)
+  file(READ "${_input}" _hex HEX)
+  if(BLANK_COMMENTS)
+    file(REMOVE "${_input}")
+  endif()
   string(LENGTH "${_hex}" _length)
   math(EXPR _bytes "${_length} / 2")
   string(REGEX MATCH "^(..)*00" _nul "${_hex}")
@@ -36,6 +50,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 function(larnivo_embed_text target file header symbol)
+  set(_blank OFF)
+  if("BLANK_COMMENTS" IN_LIST ARGN)
+    set(_blank ON)
+  endif()
   if(NOT IS_ABSOLUTE "${file}")
     set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
   endif()
@@ -43,7 +61,7 @@ function(larnivo_embed_text target file header symbol)
   set(_out "${_dir}/${header}")
   file(MAKE_DIRECTORY "${_dir}")
   add_custom_command(OUTPUT "${_out}"
-    COMMAND ${CMAKE_COMMAND} "-DINPUT=${file}" "-DOUTPUT=${_out}" "-DSYMBOL=${symbol}"
+    COMMAND ${CMAKE_COMMAND} "-DINPUT=${file}" "-DOUTPUT=${_out}" "-DSYMBOL=${symbol}" "-DBLANK_COMMENTS=${_blank}"
             -P "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
     DEPENDS "${file}" "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
     COMMENT "Embedding ${header} from ${file}"

@@ -127,6 +127,7 @@ if(LARNIVO_TESTS)
   larnivo_win_static(larnivo_tests)
   add_dependencies(larnivo_tests larnivo)
   larnivo_embed_text(larnivo_tests tests/fixtures/tsv/sample.tsv tsv_sample.h TSV_SAMPLE)
+  larnivo_embed_text(larnivo_tests tests/fixtures/tsv/sample.tsv tsv_sample_blanked.h TSV_SAMPLE_BLANKED BLANK_COMMENTS)
 
   if(EXISTS "${CMAKE_SOURCE_DIR}/tests/fixtures")
     add_custom_command(TARGET larnivo_tests POST_BUILD

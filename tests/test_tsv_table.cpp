@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "shared/tsv_table.h"
 #include "tsv_sample.h"
+#include "tsv_sample_blanked.h"
 
 namespace larnivo {
 namespace {
@@ -34,6 +36,18 @@ TEST(TsvTable, ReadsTheSampleWithCommentsBlankLinesCrLfAndByteOrderMark) {
     EXPECT_EQ(table.line_numbers, (std::vector<int>{4, 6, 7}));
     EXPECT_EQ(table.column("answer"), 2u);
     EXPECT_THROW(table.column("meaning"), std::runtime_error);
+}
+
+// A table built in with its comment lines blanked reads as the file does,
+// every row on its own line's number, for less.
+TEST(TsvTable, BlankedCommentsKeepTheRowsAndTheirLineNumbers) {
+    const std::string whole = TSV_SAMPLE, blanked = TSV_SAMPLE_BLANKED;
+    EXPECT_LT(blanked.size(), whole.size());
+    EXPECT_EQ(std::count(blanked.begin(), blanked.end(), '\n'), std::count(whole.begin(), whole.end(), '\n'));
+    const TsvTable a = parse_tsv(whole), b = parse_tsv(blanked);
+    EXPECT_EQ(b.header, a.header);
+    EXPECT_EQ(b.rows, a.rows);
+    EXPECT_EQ(b.line_numbers, a.line_numbers);
 }
 
 TEST(TsvTable, RefusesRowsOfAnotherWidthNamingTheLine) {
