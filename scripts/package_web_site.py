@@ -534,6 +534,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     write_text(os.path.join(stage, "facts.css"), facts_style(facts))
     index = os.path.join(stage, "index.html")
     write_text(index, fill_page_texts(read_text(index), texts))
+    # The page's comments are for its readers here: the site leaves them out
+    # (about a fifth of the page's compressed bytes, which come first).
+    write_text(index, re.sub(r"<!--.*?-->[ \t]*\n?", "", read_text(index), flags=re.S))
     manifest = os.path.join(stage, "manifest.webmanifest")
     if os.path.exists(manifest):
         write_text(manifest, fill_manifest(read_text(manifest), texts))

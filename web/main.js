@@ -121,7 +121,7 @@ const storage = () => window.localStorage;
 let title = TITLES[0];
 const text = (key, values) => createTexts(title.texts)(key, values);
 
-// The page keeps its own title: SDL would set the window's caption as the
+// The page keeps its own title: the game sets its window's caption as the
 // document's title once the game starts. The page's title follows the
 // chosen game (its <title> element is filled with the title's texts).
 let pageTitle = document.title;

@@ -263,7 +263,7 @@ class Package(unittest.TestCase):
         os.makedirs(os.path.join(self.web, "icons"))
         os.makedirs(self.module)
         files = {
-            "index.html": '<html><head><title data-text="page_title"></title>'
+            "index.html": '<html><head><!-- A note for the readers of the page. --><title data-text="page_title"></title>'
                           '<link rel="stylesheet" href="facts.css"></head><body>'
                           '<script id="app-script" type="module" src="main.js" data-module="larnivo.js" '
                           'data-face-page="fonts/larnivo-gothic-page.woff2" data-face-rest="fonts/larnivo-gothic-rest.woff2">'
@@ -319,6 +319,7 @@ class Package(unittest.TestCase):
         self.assertIn(f'data-module-size="{module_size}"', page)
         self.assertIn(f'href="{hashed["facts.css"]}"', page)
         self.assertIn("<title data-text=\"page_title\">제목 &lt;b&gt;</title>", page)
+        self.assertNotIn("<!--", page)
         manifest = json.loads(self.read(self.site, "manifest.webmanifest"))
         self.assertEqual(manifest["name"], "제목 <b>")
         self.assertEqual(manifest["icons"][0]["src"], "icons/" + self.hashed_icons()["icons/icon.svg"])
