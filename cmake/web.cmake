@@ -138,7 +138,8 @@ file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
 add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   COMMAND "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE}"
           "${LARNIVO_WEB_FACE_SOURCE}" "${CMAKE_SOURCE_DIR}"
-  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${CMAKE_SOURCE_DIR}/scripts/lib/face_sources.py"
+          "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
   COMMENT "Cutting the web face down to the game's glyphs"
   VERBATIM)
 add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")
