@@ -18,8 +18,8 @@
 #                               from the environment variable of that name)
 #   LARNIVO_WEB_SITE_DIR        output folder (default <build>/site)
 #   LARNIVO_WEB_FACE_SOURCE     the face cut down by scripts/subset-web-font
-#                               into the page's face (served in two WOFF2
-#                               parts, fonts/larnivo-gothic-page and -rest)
+#                               into the page's face (served in WOFF2 parts,
+#                               fonts/larnivo-gothic-page, -rest and -title-<id>)
 #                               (default: NanumGothic Bold from fonts-nanum)
 #   LARNIVO_WEB_RUNTIME_METHODS Module methods the page may call (ccall,
 #                               UTF8ToString and FS for the exported functions
@@ -130,9 +130,11 @@ endif()
 # glyphs that the game and the page can show (scripts/subset-web-font reads
 # them from the sources). The page draws with it, and the game's table of
 # widths is made from it, so the page's text is as wide as the game measured
-# it. The packaging serves it split in two WOFF2 files (scripts/
-# split-web-face): the page's own characters, which the menu waits for, and
-# the rest; about 78 KB in all instead of 2.5 MB.
+# it. The packaging serves it split in WOFF2 files (scripts/
+# split-web-face): the page's own characters, which the menu waits for, the
+# rest, which every title's start waits for, and each later title's own
+# characters; about 78 KB in all instead of 2.5 MB. Both scripts read the
+# sources by the rules of scripts/lib/face_sources.py.
 set(LARNIVO_WEB_FACE "${CMAKE_BINARY_DIR}/fonts/larnivo-gothic.ttf")
 file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/titles/*/*.h ${CMAKE_SOURCE_DIR}/titles/*/*.cpp ${CMAKE_SOURCE_DIR}/titles/*/*.tsv ${CMAKE_SOURCE_DIR}/titles/*.h ${CMAKE_SOURCE_DIR}/titles/*.cpp
@@ -142,7 +144,8 @@ file(GLOB _larnivo_glyph_sources CONFIGURE_DEPENDS
 add_custom_command(OUTPUT "${LARNIVO_WEB_FACE}"
   COMMAND "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE}"
           "${LARNIVO_WEB_FACE_SOURCE}" "${CMAKE_SOURCE_DIR}"
-  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/subset-web-font" "${CMAKE_SOURCE_DIR}/scripts/lib/face_sources.py"
+          "${LARNIVO_WEB_FACE_SOURCE}" ${_larnivo_glyph_sources}
   COMMENT "Cutting the web face down to the game's glyphs"
   VERBATIM)
 add_custom_target(larnivo_web_face DEPENDS "${LARNIVO_WEB_FACE}")

@@ -13,9 +13,11 @@
     WEB_DIR       the page's sources (index.html, main.js and its modules,
                   style.css, sw.js, ...)
     FACE          the cut-down face (scripts/subset-web-font); served split in
-                  two WOFF2 files (scripts/split-web-face): fonts/
+                  WOFF2 files (scripts/split-web-face): fonts/
                   larnivo-gothic-page.woff2 with the characters of the page's
-                  own texts, fonts/larnivo-gothic-rest.woff2 with the others
+                  own texts, fonts/larnivo-gothic-title-<id>.woff2 with those
+                  only one title after the first shows, and fonts/
+                  larnivo-gothic-rest.woff2 with the others
     FACTS_JSON    what the game shares with the page (the build's page_facts
                   tool): session file, columns, language, press-bounce time,
                   screen size, palette and texts, and the titles the program
@@ -32,9 +34,12 @@ What it does:
     text of that key, an attribute data-text-NAME="key" sets the attribute
     NAME, a manifest value "@text:key" becomes the text; an unknown key
     stops the packaging;
-  - splits the face in the page's part and the rest (the characters of
-    every text of the facts, of the page's own texts and of index.html go
-    to the page's part, which the menu waits for);
+  - splits the face in the page's part, the rest and a part for each title
+    after the first with characters of its own (the characters of every
+    text of the facts, of the page's own texts and of index.html go to the
+    page's part, which the menu waits for; which title shows a character is
+    read from the repository's sources), and names each title's part on
+    the page's script tag (data-face-title-<id>);
   - checks that the face draws every character of every title's texts,
     names and lines (the face is cut down to the characters of the sources;
     a text from elsewhere would show in another face);
@@ -51,7 +56,7 @@ What it does:
     their names;
   - lets the browser fetch the page's module at once (a modulepreload
     link in index.html, and one for each module a file still imports);
-  - writes the raw sizes of the module, the wasm and the face's two parts
+  - writes the raw sizes of the module, the wasm and the face's parts
     into the page's script tag, for its progress bar (a compressed response
     does not say how many bytes it unpacks to), and each part's characters
     as a CSS unicode-range;
@@ -336,22 +341,37 @@ def page_characters(facts, page):
     return "".join(sorted(c for c in chars if c.isprintable()))
 
 
-def split_face(face, chars, out_dir):
-    """The face in its two parts (scripts/split-web-face) in out_dir:
-    {"page": {"file", "range"}, "rest": ...}."""
+def split_face(face, chars, out_dir, title_ids, sources):
+    """The face in its parts (scripts/split-web-face) in out_dir, the
+    characters of each title read from the sources under `sources`:
+    {"page": {"file", "range"}, "rest": ..., "title-<id>": ...}."""
     listing = os.path.join(out_dir, "page-characters.txt")
     write_text(listing, chars)
+    command = [SPLIT_FACE, "--sources", sources] + [a for tid in title_ids for a in ("--title", tid)]
     try:
-        done = subprocess.run([SPLIT_FACE, face, listing, out_dir], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        done = subprocess.run(command + [face, listing, out_dir], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               text=True)
     finally:
         os.remove(listing)
     if done.returncode != 0:
         raise PackagingError(f"the face could not be split: {done.stderr.strip()}")
     parts = json.loads(done.stdout)
-    if set(parts) != {"page", "rest"}:
-        raise PackagingError(f"the face's split gave {sorted(parts)}, not the page's part and the rest")
+    allowed = {"page", "rest"} | {"title-" + tid for tid in title_ids[1:]}
+    if not {"page", "rest"} <= set(parts) <= allowed:
+        raise PackagingError(f"the face's split gave {sorted(parts)}, not the page's part, the rest and titles' parts")
     return parts
+
+
+def name_title_parts(page, parts):
+    """The page's script tag with each title's part of the face named
+    (data-face-title-<id>="fonts/..."), for the page to ask for when it
+    needs that title."""
+    named = "".join(f' data-face-{name}="fonts/{part["file"]}"' for name, part in parts.items()
+                    if name.startswith("title-"))
+    page, count = re.subn(r'<script id="app-script"[^>]*(?=>)', lambda m: m.group(0) + named, page, count=1)
+    if count != 1:
+        raise PackagingError('index.html has no <script id="app-script">')
+    return page
 
 
 def check_glyphs(facts, chars):
@@ -479,7 +499,7 @@ def with_sizes(stage, page, ranges=None):
     def sizes(match):
         tag = match.group(0)
         extra = ""
-        for key, value in re.findall(r'data-([a-z]+(?:-[a-z]+)*)="([^"]+)"', tag):
+        for key, value in re.findall(r'data-([a-z][a-z0-9_]*(?:-[a-z0-9_]+)*)="([^"]+)"', tag):
             target = os.path.join(stage, value)
             if os.path.isfile(target):
                 extra += f' data-{key}-size="{os.path.getsize(target)}"'
@@ -515,7 +535,7 @@ def replace_dir(new, target):
     shutil.rmtree(old, ignore_errors=True)
 
 
-def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUILD):
+def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUILD, sources=REPO):
     for tool, package_name in (("rsvg-convert", "librsvg2-bin"), ("brotli", "brotli")):
         if not shutil.which(tool):
             raise PackagingError(f"{tool} is missing (Debian package {package_name}; scripts/install-deps web)")
@@ -561,7 +581,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     minify_module(os.path.join(stage, "larnivo.js"), esbuild)
     fonts = os.path.join(stage, "fonts")
     os.makedirs(fonts, exist_ok=True)
-    parts = split_face(face, page_characters(facts, read_text(index)), fonts)
+    parts = split_face(face, page_characters(facts, read_text(index)), fonts,
+                       [t["id"] for t in titles_of(facts)], sources)
+    write_text(index, name_title_parts(read_text(index), parts))
     if licenses and os.path.isdir(licenses):
         shutil.copytree(licenses, os.path.join(stage, "licenses"))
 

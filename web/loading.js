@@ -1,12 +1,14 @@
 // Downloading the game with its progress in sight, and saying so when a
 // download fails or stalls, with a 다시 시도 button.
 //
-// The page downloads four files itself: the module's script, its wasm
-// (compiled as it arrives) and the face in two parts (the page draws every
-// text with it; the game needs no face): the part with the characters of
-// the page's own texts, which is all the menu needs, and the rest. The
-// packaging puts their hashed names, raw sizes and each part's characters
-// (a CSS unicode-range) on the entry's script tag.
+// The page downloads its files itself: the module's script, its wasm
+// (compiled as it arrives) and the face in parts (the page draws every text
+// with it; the game needs no face): the part with the characters of the
+// page's own texts, which is all the menu needs; the rest, which every title
+// needs; and for each title after the first a part with the characters only
+// it shows, which the page needs before it shows that title. The packaging
+// puts their hashed names, raw sizes and each part's characters (a CSS
+// unicode-range) on the entry's script tag.
 
 import { setText } from './texts.js';
 
@@ -14,16 +16,57 @@ import { setText } from './texts.js';
 // links pause for a few seconds; twenty without a byte is no longer a pause.
 export const STALL_MS = 20000;
 
-// The four files, from the script tag's data-* attributes (data-module,
-// data-wasm, data-face-page, data-face-rest, their -size, and the faces'
+// The dataset key of a title's part of the face (data-face-title-<id>).
+export const titlePartKey = (id) => 'faceTitle' + id.charAt(0).toUpperCase() + id.slice(1);
+
+// The files, from the script tag's data-* attributes (data-module,
+// data-wasm, data-face-page, data-face-rest, data-face-title-<id> for each
+// of `titleIds` that has a part of its own, their -size, and the faces'
 // -range).
-export function describeAssets(dataset) {
+export function describeAssets(dataset, titleIds = []) {
   const data = dataset || {};
   const asset = (key) => ({
     name: key, url: data[key], size: Number(data[key + 'Size']) || 0, received: 0, bytes: null, done: false,
     range: data[key + 'Range'] || '',
   });
-  return { module: asset('module'), wasm: asset('wasm'), facePage: asset('facePage'), faceRest: asset('faceRest') };
+  const titleParts = {};
+  for (const id of titleIds) if (data[titlePartKey(id)]) titleParts[id] = asset(titlePartKey(id));
+  return {
+    module: asset('module'), wasm: asset('wasm'), facePage: asset('facePage'), faceRest: asset('faceRest'), titleParts,
+  };
+}
+
+// The parts of the face beyond the page's that a title needs: the rest, and
+// its own part where it has one. Each part is downloaded once (again only
+// after a failure) and added to the page's fonts (`onFace`, which may give a
+// promise of the face loaded) before it counts as here.
+export function createFaceParts({ assets, stallMs, onProgress, onFace }) {
+  const asked = new Map();
+  const here = new Set();
+  const fetchPart = (a) => {
+    if (!asked.has(a)) {
+      const arrived = (a.done ? Promise.resolve() : download(a, { stallMs, onProgress }))
+        .then(() => onFace(a))
+        .then(() => { here.add(a); });
+      asked.set(a, arrived);
+      arrived.catch(() => { asked.delete(a); });
+    }
+    return asked.get(a);
+  };
+  const partsOf = (id) => (assets.titleParts[id] ? [assets.faceRest, assets.titleParts[id]] : [assets.faceRest]);
+  return {
+    partsOf,
+    // Resolves once every part `id` needs is here; rejects as a download does.
+    ready: (id) => Promise.all(partsOf(id).map(fetchPart)).then(() => undefined),
+    here: (id) => partsOf(id).every((a) => here.has(a)),
+    // Every title's own part, asked for (failures are left for the title's
+    // `ready` to try again).
+    askAll() {
+      for (const a of Object.values(assets.titleParts)) {
+        fetchPart(a).catch((error) => console.error('larnivo: a part of the face did not arrive', error));
+      }
+    },
+  };
 }
 
 // The share of all bytes arrived, or null while a size is unknown.
@@ -223,23 +266,37 @@ export function createLoadingView({ elements, text }) {
 
 // The whole download: the face's page part first, which is all the menu
 // needs (besides the page's own files), then the module, its wasm and the
-// rest of the face together. On a slow link the menu is then in sight and
-// usable while the rest arrives. Those three are asked for when
-// `gameAfterShare` of the page part has arrived (the script tag's
+// parts of the face that the opening title (`openingTitle()`, the title
+// shown when the download begins) needs, together. On a slow link the menu
+// is then in sight and usable while the rest arrives. Those are asked for
+// when `gameAfterShare` of the page part has arrived (the script tag's
 // data-game-after, which index.html's own script also follows before this
 // module has arrived), so that their first bytes follow its last ones
 // instead of a round trip later; before that they would only slow the menu
-// down. The game starts when all of them are here, so that
-// every word it shows is drawn in the face. A retry downloads only what has
-// not arrived whole. `onFace(asset)` runs when a part of the face is here
-// (its bytes and range in the asset), `menuReady()` gives a promise of what
-// the menu also waits for, `showMenu()` shows it; `start(moduleBytes,
-// wasmModule)` runs once everything is here; `onFailure(stalled)` otherwise.
-export function createLoader({ assets, gameAfterShare, stallMs, view, onFace, menuReady, showMenu, start, onFailure }) {
+// down. The game starts when all of them are here, so that every word it
+// shows is drawn in the face; the other titles' parts are asked for after
+// that, so that they do not share the link with the game's files. A retry
+// downloads only what has not arrived whole. `onFace(asset)` runs when a
+// part of the face is here (its bytes and range in the asset), `menuReady()`
+// gives a promise of what the menu also waits for, `showMenu()` shows it;
+// `start(moduleBytes, wasmModule)` runs once everything is here;
+// `onFailure(stalled)` otherwise.
+//
+// `titleReady(id)` gives a promise of title `id`'s parts of the face, the
+// progress then following them; `titleHere(id)` whether they are here.
+export function createLoader({
+  assets, gameAfterShare, stallMs, view, onFace, menuReady, showMenu, start, onFailure, openingTitle,
+}) {
   let wasmModule = null;
-  const all = [assets.module, assets.wasm, assets.facePage, assets.faceRest];
-  const onProgress = () => view.progress(shareOf(all));
+  const opening = openingTitle();
+  // What the progress shows: the game's files and the opening title's parts
+  // of the face, or while a title is waited for, its parts.
+  let followed = null;
+  const onProgress = () => view.progress(shareOf(followed));
   const options = { stallMs, onProgress };
+  const parts = createFaceParts({ assets, stallMs, onProgress, onFace });
+  const gameFiles = [assets.module, assets.wasm, assets.facePage, ...parts.partsOf(opening)];
+  followed = gameFiles;
   let started = false;
   // The module's and the wasm's downloads, once asked for; asked anew on a
   // retry only after they failed.
@@ -251,8 +308,7 @@ export function createLoader({ assets, gameAfterShare, stallMs, view, onFace, me
       game = Promise.all([
         assets.module.done ? null : download(assets.module, options),
         wasmModule ? wasmModule : compileWasm(assets.wasm, options).then((m) => { wasmModule = m; return m; }),
-        (assets.faceRest.done ? Promise.resolve() : download(assets.faceRest, options))
-          .then(() => onFace(assets.faceRest)),
+        parts.ready(opening),
       ]);
       game.catch(() => { gameFailed = true; });
     }
@@ -276,10 +332,25 @@ export function createLoader({ assets, gameAfterShare, stallMs, view, onFace, me
       if (started) return;
       started = true;
       start(assets.module.bytes, wasmModule);
+      parts.askAll();
     }, (error) => {
       console.error('larnivo: download failed', error);
       onFailure(!!(error && error.stalled));
     });
   }
-  return { load };
+  return {
+    load,
+    titleReady(id) {
+      const waited = parts.partsOf(id);
+      followed = waited;
+      onProgress();
+      const ready = parts.ready(id);
+      const back = () => {
+        if (followed === waited) followed = gameFiles;
+      };
+      ready.then(back, back);
+      return ready;
+    },
+    titleHere: (id) => parts.here(id),
+  };
 }

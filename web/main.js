@@ -451,9 +451,9 @@ document.addEventListener('visibilitychange', () => {
 const view = createLoadingView({ elements: e, text });
 const updates = createUpdates({ win: window, elements: e, menuShown: () => !e.menu.hidden });
 
-// The page draws every text with its face, in two parts that each claim
-// their characters (unicode-range); the game's table of widths was made
-// from the face they were cut from.
+// The page draws every text with its face, in parts that each claim their
+// characters (unicode-range); the game's table of widths was made from the
+// face they were cut from.
 const facesAdded = new Set();
 function addFace(asset) {
   if (facesAdded.has(asset.name) || typeof FontFace !== 'function') return null;
@@ -474,7 +474,7 @@ function showMenu() {
   window.__larnivoMenuReadyMs = performance.now();
   e.menu.hidden = false;
   e.menuLoading.hidden = false;
-  if (!view.failed && !run.pending) e.loading.hidden = true;
+  if (!view.failed && !run.pending && !titleWait.next) e.loading.hidden = true;
   showRecordCount();
 }
 
@@ -538,7 +538,7 @@ function releaseLoading() {
   if (!run.holding) return;
   run.holding = false;
   clearTimeout(run.holdTimer);
-  view.hide();
+  if (!titleWait.next) view.hide();
 }
 
 // --- the titles: the chooser and the game told of a choice ---
@@ -565,8 +565,57 @@ function chooseTitle(next) {
   playTitle(next);
 }
 
-// Shows `next` and tells the game, without remembering it.
+// A title is shown and played only once the face can draw its words: its
+// parts of the face (loading.js) are here, or it is the title shown, whose
+// parts the game waits for before it starts. Until then the download's
+// progress shows over the menu; when it fails, the failure with 다시 시도,
+// which asks again. The latest choice is the one carried out.
+const titleWait = { next: null };
+
 function playTitle(next) {
+  if (next.id === title.id || loader.titleHere(next.id)) {
+    if (titleWait.next) {
+      titleWait.next = null;
+      hideLoading();
+    }
+    switchTitle(next);
+    return;
+  }
+  waitForTitle(next);
+}
+
+function waitForTitle(next) {
+  titleWait.next = next;
+  view.showWaiting();
+  loader.titleReady(next.id).then(() => {
+    if (titleWait.next !== next) return;
+    titleWait.next = null;
+    switchTitle(next);
+    hideLoading();
+  }, (error) => {
+    if (titleWait.next !== next) return;
+    console.error('larnivo: a title\'s part of the face did not arrive', error);
+    view.loadFailed(!!(error && error.stalled));
+  });
+}
+
+// The progress goes once nothing waits behind it: no press kept for the
+// game, no title, and the menu (or the game) in sight.
+function hideLoading() {
+  if (run.pending || run.holding || titleWait.next || (!run.menuShown && run.firstState)) return;
+  view.hide();
+}
+
+// While the progress shows over the menu, the menu's buttons under it take
+// no press (Return on the one that kept the focus).
+window.addEventListener('click', (event) => {
+  if (e.loading.hidden || !e.menu.contains(event.target)) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+}, true);
+
+// Shows `next` and tells the game, without remembering it.
+function switchTitle(next) {
   showTitle(next);
   showRecordCount();
   if (run.firstState) return;
@@ -843,7 +892,7 @@ function setState(json) {
     // Reading aloud kept on from an earlier visit reaches the game before
     // a press kept while it loaded.
     speech.gameStarted();
-    if (!runPending()) e.loading.hidden = true;
+    if (!runPending() && !titleWait.next) e.loading.hidden = true;
     setTimeout(() => updates.register(), 0);
   } else if (run.holding) {
     releaseLoading();
@@ -880,7 +929,7 @@ window.__viltaGameUi = {
 
 // The browser tests set a shorter stall time before the page's script runs.
 const stallMs = typeof window.__larnivoStallMs === 'number' ? window.__larnivoStallMs : STALL_MS;
-const assets = describeAssets(entry && entry.dataset);
+const assets = describeAssets(entry && entry.dataset, TITLES.map((t) => t.id));
 
 // The stored records of every title are read (and repaired) before the game
 // starts, and the games of dead tabs are recorded, so each title's file
@@ -912,11 +961,20 @@ const loader = createLoader({
   showMenu,
   start: startModule,
   onFailure: (stalled) => view.loadFailed(stalled),
+  openingTitle: () => title.id,
 });
 
 e.retryButton.addEventListener('click', () => {
   if (view.retry()) {
     window.location.reload();
+    return;
+  }
+  // A title waited for: asked for again, with the progress over the menu
+  // (and the game's files, should they have failed too).
+  if (titleWait.next) {
+    view.showWaiting();
+    loader.load();
+    waitForTitle(titleWait.next);
     return;
   }
   // Back to the menu when it was already shown and nothing waits for the

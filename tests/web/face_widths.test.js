@@ -2,16 +2,19 @@
 // made at build time, not with SDL_ttf: tools/face_metrics_check (built with
 // the module's toolchain, run by Node.js) holds every width and line skip the
 // fitting can ask for, of every prompt of every title at every size tried,
-// against SDL_ttf's on the cut face. The site serves that face in two parts
-// (the page's characters, then the rest): each character is drawn from the
-// same glyph, with the same advance, as in the face the table was made from,
-// and the page's part holds every character of the page's own texts.
+// against SDL_ttf's on the cut face. The site serves that face in parts (the
+// page's characters, the rest, and each later title's own): each character
+// is drawn from the same glyph, with the same advance, as in the face the
+// table was made from, the page's part holds every character of the page's
+// own texts, and each title's states show only characters of the parts its
+// start waits for.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
+import { gunzipSync } from 'node:zlib';
 import { assetPath, facts, siteDir, toolsDir } from './harness.js';
 
 const run = promisify(execFile);
@@ -39,12 +42,12 @@ def glyph(font, code):
     g.expand(font["glyf"])
     outline = [list(part) for part in g.getCoordinates(font["glyf"])] if g.numberOfContours else []
     return font["hmtx"][name], repr(outline)
-out = {"whole": sorted(whole.getBestCmap())}
-for name, path in zip(("page", "rest"), sys.argv[2:4]):
+out = {"whole": sorted(whole.getBestCmap()), "parts": {}}
+for name, path in json.loads(sys.argv[2]).items():
     part = TTFont(path)
     codes = sorted(part.getBestCmap())
-    out[name] = codes
-    out[name + "_differ"] = [c for c in codes if c not in whole.getBestCmap() or glyph(part, c) != glyph(whole, c)]
+    out["parts"][name] = {"codes": codes,
+                          "differ": [c for c in codes if c not in whole.getBestCmap() or glyph(part, c) != glyph(whole, c)]}
 print(json.dumps(out))
 `;
 
@@ -54,29 +57,74 @@ function inRange(range) {
   return (code) => pieces.some(([a, b = a]) => code >= a && code <= b);
 }
 
-test('the face\'s two parts draw each character as the whole face does, and the page\'s part holds the page\'s texts', async () => {
-  const page = join(siteDir, await assetPath('face-page'));
-  const rest = join(siteDir, await assetPath('face-rest'));
-  const { stdout } = await run('/usr/bin/python3', ['-c', COMPARE, wholeFace, page, rest], { maxBuffer: 16 << 20 });
-  const parts = JSON.parse(stdout);
-  assert.deepEqual(parts.page_differ, []);
-  assert.deepEqual(parts.rest_differ, []);
-  // Together the two hold the whole face's characters, none twice.
-  assert.deepEqual([...parts.page, ...parts.rest].sort((a, b) => a - b), parts.whole);
+// The face's parts the page names (page, rest, title-<id>): each one's
+// characters, glyphs and range, read once.
+let partsRead = null;
+function readParts() {
+  partsRead ??= (async () => {
+    const html = await readFile(join(siteDir, 'index.html'), 'utf-8');
+    const tag = /<script id="app-script"[^>]*>/.exec(html)[0];
+    const files = Object.fromEntries([...tag.matchAll(/data-face-([a-z][a-z0-9_-]*?)="([^"]+)"/g)]
+      .filter(([, name]) => !/-(size|range)$/.test(name)).map(([, name, file]) => [name, join(siteDir, file)]));
+    const { stdout } = await run('/usr/bin/python3', ['-c', COMPARE, wholeFace, JSON.stringify(files)], { maxBuffer: 16 << 20 });
+    const read = JSON.parse(stdout);
+    for (const [name, part] of Object.entries(read.parts)) {
+      part.claims = inRange(new RegExp(`data-face-${name}-range="([^"]+)"`).exec(tag)[1]);
+    }
+    return read;
+  })();
+  return partsRead;
+}
+
+test('the face\'s parts draw each character as the whole face does, and the page\'s part holds the page\'s texts', async () => {
+  const { whole, parts } = await readParts();
+  // The page's part, the rest, and a part for each title after the first.
+  assert.deepEqual(Object.keys(parts).sort(),
+    ['page', 'rest', ...facts.TITLES.slice(1).map((t) => 'title-' + t.id)].sort());
+  for (const [name, part] of Object.entries(parts)) assert.deepEqual(part.differ, [], name);
+  // Together they hold the whole face's characters, none twice.
+  assert.deepEqual(Object.values(parts).flatMap((p) => p.codes).sort((a, b) => a - b), whole);
   // The ranges the page gives them claim their own characters only.
-  const html = await readFile(join(siteDir, 'index.html'), 'utf-8');
-  const range = (key) => inRange(new RegExp(`data-face-${key}-range="([^"]+)"`).exec(html)[1]);
-  const pageRange = range('page');
-  const restRange = range('rest');
-  assert.deepEqual(parts.page.filter((c) => !pageRange(c) || restRange(c)), []);
-  assert.deepEqual(parts.rest.filter((c) => !restRange(c) || pageRange(c)), []);
+  for (const [name, part] of Object.entries(parts)) {
+    for (const [other, them] of Object.entries(parts)) {
+      const wrong = part.codes.filter((c) => them.claims(c) !== (other === name));
+      assert.deepEqual(wrong, [], `${name}'s characters as ${other}'s range claims them`);
+    }
+  }
   // Every character of the page's texts and of the titles' names and lines
   // is in the page's part: the menu never waits for, nor flashes into, the rest.
-  const held = new Set(parts.page);
+  const held = new Set(parts.page.codes);
   const texts = [...Object.values(facts.TEXTS), ...facts.TITLES.flatMap((t) => [t.name, t.line, ...Object.values(t.texts)])];
   const missing = new Set();
   for (const text of texts) for (const ch of String(text)) if (ch.trim() && !held.has(ch.codePointAt(0))) missing.add(ch);
   assert.deepEqual([...missing], []);
-  // The rest is no small part: the words of the titles are in it.
-  assert.ok(parts.rest.length > 100, `${parts.rest.length} characters in the rest`);
+  // The rest is no small part: the engine's texts and the first title's words are in it.
+  assert.ok(parts.rest.codes.length > 100, `${parts.rest.codes.length} characters in the rest`);
+});
+
+// Every state a whole scripted game of each title hands the page (the
+// recorded fixture, which module_payloads.test.js holds to the module's)
+// shows only characters of the parts that title's start waits for: the
+// page's, the rest and its own.
+test('every state of each title\'s game shows only characters of the parts its start waits for', async () => {
+  const { parts } = await readParts();
+  const states = gunzipSync(await readFile(new URL('./fixtures/payloads.jsonl.gz', import.meta.url))).toString('utf8')
+    .split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  const first = facts.TITLES[0].id;
+  const seen = new Set();
+  for (const state of states) {
+    const id = state.title || first;
+    seen.add(id);
+    const held = new Set(['page', 'rest', 'title-' + id].flatMap((name) => parts[name]?.codes ?? []));
+    const shown = new Set();
+    const walk = (value) => {
+      if (typeof value === 'string') for (const ch of value) shown.add(ch);
+      else if (value && typeof value === 'object') Object.values(value).forEach(walk);
+    };
+    walk(state);
+    const outside = [...shown].filter((ch) => ch.trim() && !held.has(ch.codePointAt(0)));
+    assert.deepEqual(outside, [], `a state of ${id}: ${JSON.stringify(state).slice(0, 200)}`);
+  }
+  // Every title's game was among them.
+  assert.deepEqual([...seen].sort(), facts.TITLES.map((t) => t.id).sort());
 });

@@ -141,21 +141,28 @@ for (const c of SPOILED) {
 // carried out, once, when the game runs; and a second press of a double
 // press reaches nothing.
 
-// Holds every request for `path` until release() is called.
+// Holds every request for `path` (or for any of an array of paths) until
+// release() is called; release(one) lets that one path go alone.
 function hold(path, type) {
-  const held = [];
-  let released = false;
+  const paths = new Set([path].flat());
+  let held = [];
   server.intercept((requested, body, req, res) => {
-    if (requested !== path || released) return false;
-    held.push(() => {
-      res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
-      res.end(body);
+    if (!paths.has(requested)) return false;
+    held.push({
+      path: requested,
+      answer: () => {
+        res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+        res.end(body);
+      },
     });
     return true;
   });
-  return () => {
-    released = true;
-    held.splice(0).forEach((answer) => answer());
+  return (one) => {
+    if (one) paths.delete(one);
+    else paths.clear();
+    const going = held.filter((h) => !paths.has(h.path));
+    held = held.filter((h) => paths.has(h.path));
+    going.forEach((h) => h.answer());
   };
 }
 const holdWasm = () => hold(wasm, 'application/wasm');
@@ -233,17 +240,23 @@ test('the menu shows with the face\'s page part alone; the game waits for the re
 // index.html's own script asks for the files before main.js has arrived;
 // main.js takes those requests over rather than making them again.
 test('each of the game\'s files is asked for once, the early requests taken over', async () => {
-  const names = ['face-page', 'module', 'wasm', 'face-rest'];
+  const titleParts = await titlePartPaths();
+  const names = ['face-page', 'module', 'wasm', 'face-rest', ...Object.keys(titleParts).map((id) => 'face-title-' + id)];
   const paths = new Map();
   for (const name of names) paths.set('/' + await assetPath(name), name);
   const asked = Object.fromEntries(names.map((n) => [n, 0]));
+  let allAsked;
+  const everyOne = new Promise((resolve) => { allAsked = resolve; });
   server.intercept((path) => {
     if (paths.has(path)) asked[paths.get(path)]++;
+    if (Object.values(asked).every((n) => n > 0)) allAsked();
     return false;
   });
   const page = await browser.context.newPage();
   await page.goto(server.url);
   await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+  // The other titles' parts are asked for once the game has started.
+  await everyOne;
   assert.deepEqual(asked, Object.fromEntries(names.map((n) => [n, 1])));
   // Nothing was left waiting to be taken over.
   assert.deepEqual(await page.evaluate(() => Object.keys(window.__larnivoEarly || {})), []);
@@ -373,3 +386,177 @@ for (const viewport of WINDOWS) {
     }
   });
 }
+
+// --- the titles' own parts of the face ---
+//
+// Each title after the first has a part of the face of its own (the
+// characters only it shows). The game starts once the parts the title shown
+// needs are here; the others are asked for after the game's files, and a
+// title is switched to only once its part is here, with the download's
+// progress over the menu until then.
+
+// Each title's own part of the face, by id: its path on the server.
+async function titlePartPaths() {
+  const parts = {};
+  for (const t of facts.TITLES.slice(1)) {
+    const path = await assetPath('face-title-' + t.id).catch(() => null);
+    if (path) parts[t.id] = '/' + path;
+  }
+  return parts;
+}
+const partsSkip = (facts.TITLES || []).length < 2 && 'the built program holds one title';
+
+// The characters of `text` that no loaded face of the page's family claims
+// (a character no face claims is drawn in another face; FontFaceSet.check
+// says true for it).
+const outsideFace = (page, text) => page.evaluate((t) => {
+  const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic' && f.status === 'loaded');
+  const claims = (face, code) => face.unicodeRange.split(',').some((piece) => {
+    const [a, b = a] = piece.trim().replace(/^U\+/i, '').split('-').map((h) => parseInt(h, 16));
+    return code >= a && code <= b;
+  });
+  return [...t].filter((ch) => ch.trim() && !faces.some((f) => claims(f, ch.codePointAt(0)))).join('');
+}, text);
+const boardWords = (p) => [...p.leftLines, ...p.rightLines, p.centerLine, ...p.contentBlocks.map((b) => b.text)].join('');
+
+// When each file was asked for (performance.now(), by address).
+const FETCH_TIMES = () => {
+  window.__fetchAt = {};
+  const fetchOf = window.fetch;
+  window.fetch = function (input, init) {
+    const url = new URL(input instanceof Request ? input.url : input, location.href).pathname;
+    if (!(url in window.__fetchAt)) window.__fetchAt[url] = performance.now();
+    return fetchOf.call(this, input, init);
+  };
+};
+
+test('the first question shows while the other titles\' parts of the face are held; they are asked for after the game\'s files', { skip: partsSkip }, async () => {
+  const parts = await titlePartPaths();
+  assert.ok(Object.keys(parts).length > 0, 'the titles after the first have parts of their own');
+  // The wasm is held too, until the menu shows: none of the parts is asked
+  // for while the game's files are on their way.
+  const release = hold([wasm, ...Object.values(parts)], 'application/octet-stream');
+  const page = await browser.context.newPage();
+  await page.addInitScript(RECORDER);
+  await page.addInitScript(FETCH_TIMES);
+  await page.goto(server.url);
+  await page.locator('#start-button').waitFor({ state: 'visible', timeout: 15000 });
+  await page.locator('#start-button').click();
+  await page.locator('#loading').waitFor({ state: 'visible' });
+  const askedEarly = await page.evaluate((paths) => paths.filter((path) => path in window.__fetchAt), Object.values(parts));
+  assert.deepEqual(askedEarly, []);
+  release(wasm);
+  const p = await waitForPayload(page, 'p.hudVisible', 30000);
+  assert.equal(p.leftLines[1], '문항 1 / 6');
+  assert.equal(await outsideFace(page, boardWords(p)), '', boardWords(p));
+  // Asked for once the module and its wasm were here, not beside them.
+  const { at, gameFilesEnd } = await page.evaluate((files) => ({
+    at: window.__fetchAt,
+    gameFilesEnd: Math.max(...performance.getEntriesByType('resource')
+      .filter((r) => files.some((f) => r.name.endsWith(f))).map((r) => r.responseEnd)),
+  }), ['/' + await assetPath('module'), wasm]);
+  for (const path of Object.values(parts)) {
+    assert.ok(at[path] >= gameFilesEnd, `${path} asked for at ${at[path]}, the game's files here at ${gameFilesEnd}`);
+  }
+  // Once they come, they are among the page's faces.
+  release();
+  await page.waitForFunction((n) => [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic'
+    && f.status === 'loaded').length === n, 2 + Object.keys(parts).length, { timeout: 30000 });
+  server.intercept(null);
+  await page.close();
+});
+
+// A title chosen while its part of the face is held, or answered with an
+// error: the progress shows over the menu and nothing is switched; once the
+// part is here (after 다시 시도 for the error), the title is switched to,
+// told to the game once, and its first question is drawn in the face.
+const PART_WAITS = [
+  { name: 'held', fail: false },
+  { name: 'answered with an error', fail: true },
+];
+for (const c of PART_WAITS) {
+  test(`a title whose part of the face is ${c.name} is chosen: the menu waits for it, then switches once`, { skip: partsSkip }, async () => {
+    const [[id, path]] = Object.entries(await titlePartPaths());
+    const chosen = facts.TITLES.find((t) => t.id === id);
+    let release;
+    if (c.fail) {
+      let failing = true;
+      server.intercept((requested, body, req, res) => {
+        if (requested !== path || !failing) return false;
+        res.writeHead(503, { 'Content-Type': 'text/plain' });
+        res.end('busy');
+        return true;
+      });
+      release = () => { failing = false; };
+    } else {
+      release = hold(path, 'font/woff2');
+    }
+    // A browser of its own: the choice is remembered.
+    const own = await launch();
+    const page = await own.context.newPage();
+    await page.addInitScript(RECORDER);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+    await page.locator('#start-button').waitFor({ state: 'visible' });
+    const menuTitle = () => page.locator('#menu-title').textContent();
+    const before = await menuTitle();
+    await page.locator('#other-game-button').click();
+    await page.locator('#title-dialog').waitFor({ state: 'visible' });
+    await settle(page);
+    await page.locator(`#title-dialog [data-title="${id}"]`).click();
+    await page.locator('#loading').waitFor({ state: 'visible' });
+    if (c.fail) {
+      await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'retry-button');
+    } else {
+      assert.equal(await page.locator('#loading-text').textContent(), '게임을 불러오는 중입니다…');
+    }
+    assert.equal(await menuTitle(), before, 'not switched before its part is here');
+    // A press on the menu under the progress (Return on the button that
+    // kept the focus) does nothing.
+    await page.locator('#other-game-button').dispatchEvent('click');
+    assert.equal(await page.locator('#title-dialog').evaluate((d) => d.open), false);
+    assert.deepEqual(await page.evaluate(() => window.__actions.filter((a) => a.startsWith('title:'))), []);
+    release();
+    if (c.fail) {
+      // A press this soon after the chooser closed would be let go.
+      await settle(page);
+      await page.getByRole('button', { name: '다시 시도' }).click();
+    }
+    await page.locator('#loading').waitFor({ state: 'hidden', timeout: 30000 });
+    assert.equal(await menuTitle(), chosen.texts.page_menu_title);
+    await waitForPayload(page, `p.title === "${id}" && p.menuVisible`, 30000);
+    assert.deepEqual(await page.evaluate(() => window.__actions.filter((a) => a.startsWith('title:'))), [`title:${id}`]);
+    await settle(page);
+    await page.locator('#start-button').click();
+    const p = await waitForPayload(page, `p.hudVisible && p.title === "${id}"`, 30000);
+    assert.equal(await outsideFace(page, boardWords(p)), '', boardWords(p));
+    server.intercept(null);
+    await own.close();
+  });
+}
+
+// A device that chose a later title opens with it: the game waits for that
+// title's part as it waits for the rest, and plays it in the face.
+test('a page opening with a later title runs the game once that title\'s part is here', { skip: partsSkip }, async () => {
+  const [[id, path]] = Object.entries(await titlePartPaths());
+  const release = hold(path, 'font/woff2');
+  const own = await launch();
+  const page = await own.context.newPage();
+  await page.addInitScript(RECORDER);
+  await page.addInitScript((chosen) => localStorage.setItem('larnivo_title', chosen), id);
+  await page.goto(server.url);
+  await page.locator('#start-button').waitFor({ state: 'visible', timeout: 15000 });
+  await page.waitForFunction((w) => performance.getEntriesByType('resource').some((r) => r.name.endsWith(w) && r.responseEnd > 0),
+    wasm, { timeout: 30000, polling: 50 });
+  await page.locator('#start-button').click();
+  await page.locator('#loading').waitFor({ state: 'visible' });
+  assert.equal(await page.evaluate(() => window.__larnivoFirstPayloadMs), undefined, 'the game waits for the title\'s part');
+  release();
+  const p = await waitForPayload(page, `p.hudVisible && p.title === "${id}"`, 30000);
+  assert.equal(await outsideFace(page, boardWords(p)), '', boardWords(p));
+  assert.deepEqual(await page.evaluate(() => window.__actions), [`title:${id}`, 'start']);
+  server.intercept(null);
+  await own.close();
+});

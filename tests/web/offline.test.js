@@ -7,7 +7,9 @@ import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { axeViolations, launch, openGame, readBoard, serve, settle, siteDir, waitForPayload } from './harness.js';
+import {
+  axeViolations, facts, launch, openGame, readBoard, serve, settle, siteDir, waitForPayload,
+} from './harness.js';
 
 let browser;
 let work;
@@ -107,6 +109,18 @@ test('a second visit with no network at all asks for every file at once, loads a
       assert.ok(call, `the ${key} is asked for`);
       assert.equal(call.answeredBefore, 0, `the ${key} is asked for before any answer`);
     }
+    // Every part of the face is kept, the later titles' own parts too, and
+    // each of those arrives from the device's cache as the game runs.
+    const faceParts = Object.entries(files).filter(([key]) => /^face[A-Z]\w*$/.test(key) && !/(Size|Range)$/.test(key));
+    assert.ok(faceParts.length >= 2 + (facts.TITLES.length - 1), JSON.stringify(faceParts.map(([k]) => k)));
+    const kept = await page.evaluate(async (urls) => {
+      const found = [];
+      for (const url of urls) if (await caches.match(url)) found.push(url);
+      return found;
+    }, faceParts.map(([, url]) => url));
+    assert.deepEqual(kept, faceParts.map(([, url]) => url));
+    await page.waitForFunction((n) => [...document.fonts].filter((f) => f.status === 'loaded').length >= n,
+      faceParts.length, { timeout: 30000 });
     await page.locator('#start-button').click();
     await settle(page);
     for (let n = 1; n <= 6; n++) {

@@ -94,6 +94,12 @@ test('start from the page, answer six questions by clicking, see each message, g
 
 test('the page loads every file it names and draws with the face the game measures with', async () => {
   assert.deepEqual(page.failedRequests, []);
+  // Every part of the face the page names, the later titles' own parts
+  // too, which come after the game has started.
+  const named = await page.evaluate(() => Object.keys(document.getElementById('app-script').dataset)
+    .filter((key) => /^face[A-Z]/.test(key) && !/(Size|Range)$/.test(key)).length);
+  await page.waitForFunction((n) => [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic'
+    && f.status === 'loaded').length === n, named, { timeout: 30000 });
   const face = await page.evaluate(async () => {
     await document.fonts.ready;
     const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Larnivo Gothic');
@@ -105,9 +111,10 @@ test('the page loads every file it names and draws with the face the game measur
       words, drawn: document.fonts.check('40px "Larnivo Gothic"', words),
     };
   });
-  // Its two parts, each for its own characters.
-  assert.deepEqual(face.status, ['loaded', 'loaded']);
-  assert.deepEqual(face.ranged, [true, true]);
+  // Its parts, each for its own characters.
+  assert.ok(named >= 2, `${named} parts`);
+  assert.deepEqual(face.status, Array(named).fill('loaded'));
+  assert.deepEqual(face.ranged, Array(named).fill(true));
   assert.match(face.used, /^"?Larnivo Gothic"?,/);
   assert.ok(face.words.length > 4, face.words);
   assert.equal(face.drawn, true, face.words);

@@ -366,6 +366,43 @@ class Package(unittest.TestCase):
         for ch in "가나다":
             self.assertTrue(claims("rest", ch) and not claims("page", ch), ch)
 
+    def test_each_later_title_gets_a_part_of_its_own_characters_and_the_first_shares_the_rest(self):
+        # The sources: 가 the engine's, 나 the first title's and the second's,
+        # 다 the second's alone; 라 in no source. The titles' names and lines
+        # are the page's.
+        sources = os.path.join(self.tmp.name, "sources")
+        for path, text in (("engine/e.cpp", "가"), ("titles/first/a.h", "나"), ("titles/second/s.h", "// 다나"),
+                           ("titles/second/items.tsv", "# 사\nanswer\tmeaning\n바\t아\n")):
+            os.makedirs(os.path.dirname(os.path.join(sources, path)), exist_ok=True)
+            with open(os.path.join(sources, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        titles = [{"id": tid, "name": name, "line": "줄", "session_key": "k_" + tid, "session_file": tid + ".csv",
+                   "texts": FACTS["texts"]} for tid, name in (("first", "처음"), ("second", "둘째"))]
+        with open(self.facts, "w", encoding="utf-8") as f:
+            json.dump({**FACTS, "titles": titles}, f, ensure_ascii=False)
+        real_face(self.face, "".join(FACTS["texts"].values()) + "처음둘째줄" + "가나다라바사아")
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "", sources=sources)
+        page = self.read(self.site, "index.html")
+        fonts = os.listdir(os.path.join(self.site, "fonts"))
+        self.assertEqual(sorted(re.sub(r"\.[0-9a-f]{10}\.", ".", n) for n in fonts),
+                         ["larnivo-gothic-page.woff2", "larnivo-gothic-rest.woff2", "larnivo-gothic-title-second.woff2"])
+        ranges = {}
+        for part in ("page", "rest", "title-second"):
+            name = next(n for n in fonts if n.startswith(f"larnivo-gothic-{part}."))
+            self.assertIn(f'data-face-{part}="fonts/{name}"', page)
+            self.assertIn(f'data-face-{part}-size="{os.path.getsize(os.path.join(self.site, "fonts", name))}"', page)
+            pieces = re.search(rf'data-face-{part}-range="([^"]+)"', page).group(1).split(",")
+            ranges[part] = [tuple(int(h, 16) for h in p[2:].split("-")) for p in pieces]
+        # The shown column of a title's table is its own; its comments and
+        # other columns are nobody's.
+        owner = {"처": "page", "줄": "page", "가": "rest", "나": "rest", "라": "rest", "다": "title-second",
+                 "바": "title-second", "사": "rest", "아": "rest"}
+        for ch, part in owner.items():
+            claimed = [p for p, r in ranges.items() if any(a[0] <= ord(ch) <= a[-1] for a in r)]
+            self.assertEqual(claimed, [part], ch)
+        worker = self.read(self.site, "sw.js")
+        self.assertIn("fonts/" + next(n for n in fonts if "title-second" in n), worker)
+
     def hashed_icons(self):
         return {"icons/" + re.sub(r"\.[0-9a-f]{10}\.", ".", n): n for n in os.listdir(os.path.join(self.site, "icons"))}
 

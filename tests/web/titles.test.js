@@ -78,6 +78,8 @@ async function choose(target, id, how = 'click') {
     await target.keyboard.press('Enter');
   } else await card.click();
   await dialog.waitFor({ state: 'hidden' });
+  // A title whose part of the face is not here yet is switched to once it is.
+  await target.locator('#loading').waitFor({ state: 'hidden', timeout: 30000 });
   await settle(target);
 }
 
