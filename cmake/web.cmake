@@ -185,9 +185,27 @@ target_link_options(larnivo_face_metrics_check PRIVATE ${LARNIVO_NODE_TOOL_OPTIO
 set_target_properties(larnivo_face_metrics_check PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools" LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/node_tool_screen.js")
 
+# The tables of the titles after the first are built into the build's tools
+# but not into the game, whose page downloads them when a title is first
+# played (cmake/embed_text.cmake, DOWNLOADED_IN_BROWSER); the packaging puts
+# them in the site, listed in downloaded_tables.txt as
+# <title>:<name>=<file>.
+if(TARGET larnivo_tables_built_in)
+  target_link_libraries(larnivo_core INTERFACE larnivo_tables_built_in)
+endif()
+get_property(_larnivo_downloaded_tables GLOBAL PROPERTY LARNIVO_DOWNLOADED_TABLES)
+string(REPLACE ";" "\n" _larnivo_downloaded_tables "${_larnivo_downloaded_tables}")
+set(LARNIVO_DOWNLOADED_TABLES_LIST "${CMAKE_BINARY_DIR}/downloaded_tables.txt")
+file(CONFIGURE OUTPUT "${LARNIVO_DOWNLOADED_TABLES_LIST}" CONTENT "${_larnivo_downloaded_tables}\n" @ONLY)
+get_property(_larnivo_table_files GLOBAL PROPERTY LARNIVO_DOWNLOADED_TABLES)
+list(TRANSFORM _larnivo_table_files REPLACE "^[^=]*=" "")
+
 if(EXISTS "${LARNIVO_WEB_ENTRY}")
   add_executable(larnivo "${LARNIVO_WEB_ENTRY}" "${CMAKE_SOURCE_DIR}/engine/sdl_canvas_web.cpp")
   target_link_libraries(larnivo PRIVATE larnivo_titles larnivo_web_face_metrics)
+  if(TARGET larnivo_tables_downloaded)
+    target_link_libraries(larnivo PRIVATE larnivo_tables_downloaded)
+  endif()
   set_target_properties(larnivo PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/module")
@@ -207,9 +225,9 @@ if(EXISTS "${LARNIVO_WEB_ENTRY}")
   add_custom_target(larnivo_site ALL
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" "${LARNIVO_WEB_SITE_DIR}"
             "${CMAKE_BINARY_DIR}/module" "${CMAKE_SOURCE_DIR}/web" "${LARNIVO_WEB_FACE}"
-            "${LARNIVO_PAGE_FACTS}" "${CMAKE_SOURCE_DIR}/assets/licenses"
+            "${LARNIVO_PAGE_FACTS}" "${CMAKE_SOURCE_DIR}/assets/licenses" "${LARNIVO_DOWNLOADED_TABLES_LIST}"
     DEPENDS "${CMAKE_SOURCE_DIR}/scripts/package_web_site.py" "${CMAKE_SOURCE_DIR}/scripts/split-web-face"
-            ${_larnivo_web_files} "${LARNIVO_WEB_FACE}"
+            ${_larnivo_web_files} "${LARNIVO_WEB_FACE}" "${LARNIVO_DOWNLOADED_TABLES_LIST}" ${_larnivo_table_files}
     COMMENT "Packaging the site into ${LARNIVO_WEB_SITE_DIR}"
     VERBATIM)
   # The facts file is made by its own target only: a file made by two

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the browser build's site together, ready for any static web server.
 
-    package_web_site.py SITE_DIR MODULE_DIR WEB_DIR FACE FACTS_JSON [LICENSES_DIR]
+    package_web_site.py SITE_DIR MODULE_DIR WEB_DIR FACE FACTS_JSON [LICENSES_DIR [TABLES]]
 
     ESBUILD (environment) the bundler (default: tools/bundler's, which
                   `make web` installs with npm ci)
@@ -23,6 +23,11 @@
                   screen size, palette and texts, and the titles the program
                   holds (each with its name, line, session key and file, texts)
     LICENSES_DIR  the faces' licences, served under licenses/
+    TABLES        the content tables the game is built without, which the
+                  page downloads before it first plays their title: lines
+                  <title>:<name>=<file> (the build's downloaded_tables.txt);
+                  each is served as content/<name>, named on the page
+                  script's tag as data-table-<title>-<name's stem>
 
 What it does:
   - writes the facts module (facts.js) and the palette's style sheet
@@ -79,7 +84,7 @@ import sys
 
 UNHASHED = {"index.html", "sw.js", "manifest.webmanifest"}
 REWRITTEN = (".html", ".css", ".js", ".webmanifest")
-COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json")
+COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".ttf", ".svg", ".webmanifest", ".txt", ".json", ".tsv")
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
 # The page's own texts (the title chooser's), read into the facts, not served.
 PAGE_TEXTS = "page_texts.tsv"
@@ -490,6 +495,41 @@ def minify_module(path, esbuild):
         raise PackagingError("the module's script could not be minified:\n" + result.stderr.strip())
 
 
+def read_tables(path):
+    """The downloaded tables' list: [(title, name, file)]."""
+    if not path:
+        return []
+    try:
+        lines = read_text(path).splitlines()
+    except OSError as e:
+        raise PackagingError(f"cannot read the list of downloaded tables {path}: {e}")
+    tables = []
+    for line in lines:
+        if not line.strip():
+            continue
+        match = re.fullmatch(r"([a-z][a-z0-9]*):([a-z0-9_]+\.tsv)=(.+)", line.strip())
+        if not match:
+            raise PackagingError(f"{path}: {line!r} is not <title>:<name>.tsv=<file>")
+        tables.append(match.groups())
+    return tables
+
+
+def add_tables(stage, page, tables):
+    """Copies each downloaded table to content/<name> and names it on the
+    page script's tag (data-table-<title>-<stem>="content/<name>")."""
+    os.makedirs(os.path.join(stage, "content"), exist_ok=True)
+    attributes = ""
+    for title, name, source in tables:
+        if not os.path.isfile(source):
+            raise PackagingError(f"the table {source} does not exist")
+        shutil.copy2(source, os.path.join(stage, "content", name))
+        attributes += f' data-table-{title}-{name[:-len(".tsv")].replace("_", "-")}="content/{name}"'
+    page, count = re.subn(r'(<script\b[^>]*\bid="app-script")', lambda m: m.group(1) + attributes, page, count=1)
+    if count != 1:
+        raise PackagingError('index.html has no <script id="app-script"> to name the tables on')
+    return page
+
+
 def with_sizes(stage, page, ranges=None):
     """Adds the raw sizes of the files named by the page script's data-*
     attributes (data-module="larnivo.<hash>.js" data-module-size="..."),
@@ -535,7 +575,7 @@ def replace_dir(new, target):
     shutil.rmtree(old, ignore_errors=True)
 
 
-def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUILD, sources=REPO):
+def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUILD, sources=REPO, tables=""):
     for tool, package_name in (("rsvg-convert", "librsvg2-bin"), ("brotli", "brotli")):
         if not shutil.which(tool):
             raise PackagingError(f"{tool} is missing (Debian package {package_name}; scripts/install-deps web)")
@@ -557,6 +597,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     # The page's comments are for its readers here: the site leaves them out
     # (about a fifth of the page's compressed bytes, which come first).
     write_text(index, re.sub(r"<!--.*?-->[ \t]*\n?", "", read_text(index), flags=re.S))
+    downloaded = read_tables(tables)
+    if downloaded:
+        write_text(index, add_tables(stage, read_text(index), downloaded))
     manifest = os.path.join(stage, "manifest.webmanifest")
     if os.path.exists(manifest):
         write_text(manifest, fill_manifest(read_text(manifest), texts))
@@ -658,14 +701,15 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
 
 
 def main(argv):
-    if not 6 <= len(argv) <= 7:
+    if not 6 <= len(argv) <= 8:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     site, module_dir, web_dir, face, facts = (os.path.abspath(a) for a in argv[1:6])
     licenses = os.path.abspath(argv[6]) if len(argv) > 6 and argv[6] else ""
+    tables = os.path.abspath(argv[7]) if len(argv) > 7 and argv[7] else ""
     try:
         count, version = package(site, module_dir, web_dir, face, facts, licenses,
-                                 os.environ.get("ESBUILD") or ESBUILD)
+                                 os.environ.get("ESBUILD") or ESBUILD, tables=tables)
     except PackagingError as e:
         print(f"package_web_site: {e}", file=sys.stderr)
         return 1

@@ -19,9 +19,17 @@ export const STALL_MS = 20000;
 // The dataset key of a title's part of the face (data-face-title-<id>).
 export const titlePartKey = (id) => 'faceTitle' + id.charAt(0).toUpperCase() + id.slice(1);
 
+// The dataset key prefix of a title's content tables (data-table-<id>-<stem>).
+const tableKeyPrefix = (id) => 'table' + id.charAt(0).toUpperCase() + id.slice(1);
+
+// The name the game reads a downloaded table by: its file's name without
+// the packaging's content hash (content/proverbs.<hash>.tsv: proverbs.tsv).
+export const tableName = (url) => String(url).split('/').pop().replace(/\.[0-9a-f]{10}(\.tsv)$/, '$1');
+
 // The files, from the script tag's data-* attributes (data-module,
 // data-wasm, data-face-page, data-face-rest, data-face-title-<id> for each
-// of `titleIds` that has a part of its own, their -size, and the faces'
+// of `titleIds` that has a part of its own, data-table-<id>-<stem> for each
+// content table the game is built without, their -size, and the faces'
 // -range).
 export function describeAssets(dataset, titleIds = []) {
   const data = dataset || {};
@@ -30,16 +38,25 @@ export function describeAssets(dataset, titleIds = []) {
     range: data[key + 'Range'] || '',
   });
   const titleParts = {};
-  for (const id of titleIds) if (data[titlePartKey(id)]) titleParts[id] = asset(titlePartKey(id));
+  const titleTables = {};
+  for (const id of titleIds) {
+    if (data[titlePartKey(id)]) titleParts[id] = asset(titlePartKey(id));
+    const tables = Object.keys(data).filter((key) => key.startsWith(tableKeyPrefix(id)) && !key.endsWith('Size'))
+      .sort().map((key) => ({ ...asset(key), table: tableName(data[key]) }));
+    if (tables.length) titleTables[id] = tables;
+  }
   return {
     module: asset('module'), wasm: asset('wasm'), facePage: asset('facePage'), faceRest: asset('faceRest'), titleParts,
+    titleTables,
   };
 }
 
-// The parts of the face beyond the page's that a title needs: the rest, and
-// its own part where it has one. Each part is downloaded once (again only
-// after a failure) and added to the page's fonts (`onFace`, which may give a
-// promise of the face loaded) before it counts as here.
+// What a title needs beyond the page's part of the face: the rest of the
+// face, its own part where it has one, and its content tables where the
+// game is built without them. Each is downloaded once (again only after a
+// failure) and handed on (`onFace`: a part of the face added to the page's
+// fonts, which may give a promise of the face loaded; a table, marked by its
+// `table` name, given to the game's files) before it counts as here.
 export function createFaceParts({ assets, stallMs, onProgress, onFace }) {
   const asked = new Map();
   const here = new Set();
@@ -53,17 +70,18 @@ export function createFaceParts({ assets, stallMs, onProgress, onFace }) {
     }
     return asked.get(a);
   };
-  const partsOf = (id) => (assets.titleParts[id] ? [assets.faceRest, assets.titleParts[id]] : [assets.faceRest]);
+  const partsOf = (id) => [assets.faceRest, ...(assets.titleParts[id] ? [assets.titleParts[id]] : []),
+    ...((assets.titleTables || {})[id] || [])];
   return {
     partsOf,
     // Resolves once every part `id` needs is here; rejects as a download does.
     ready: (id) => Promise.all(partsOf(id).map(fetchPart)).then(() => undefined),
     here: (id) => partsOf(id).every((a) => here.has(a)),
-    // Every title's own part, asked for (failures are left for the title's
-    // `ready` to try again).
+    // Every title's own part and tables, asked for (failures are left for
+    // the title's `ready` to try again).
     askAll() {
-      for (const a of Object.values(assets.titleParts)) {
-        fetchPart(a).catch((error) => console.error('larnivo: a part of the face did not arrive', error));
+      for (const a of [...Object.values(assets.titleParts), ...Object.values(assets.titleTables || {}).flat()]) {
+        fetchPart(a).catch((error) => console.error('larnivo: a part of a title did not arrive', error));
       }
     },
   };

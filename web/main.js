@@ -465,6 +465,23 @@ function addFace(asset) {
   return face.load().catch(() => {});
 }
 
+// The content tables of titles the game is built without (loading.js),
+// written where the game reads them (/content/<name>) before it plays their
+// title: when the module starts, and after that as each arrives.
+const TABLES_DIR = '/content';
+const tablesHere = new Map();
+let moduleFiles = null;
+function writeTable(name, bytes) {
+  moduleFiles.mkdirTree(TABLES_DIR);
+  moduleFiles.writeFile(TABLES_DIR + '/' + name, bytes);
+}
+function addTitlePart(asset) {
+  if (!asset.table) return addFace(asset);
+  tablesHere.set(asset.table, asset.bytes);
+  if (moduleFiles) writeTable(asset.table, asset.bytes);
+  return null;
+}
+
 // The page's menu, usable before the game runs.
 function showMenu() {
   if (run.menuShown) return;
@@ -848,7 +865,11 @@ function startModule(moduleBytes, wasmModule) {
   run.moduleStarted = true;
   window.Module = {
     canvas: e.canvas,
-    preRun: [() => records.forEach((r) => r.file.restore())],
+    preRun: [() => {
+      records.forEach((r) => r.file.restore());
+      moduleFiles = window.Module.FS;
+      for (const [name, bytes] of tablesHere) writeTable(name, bytes);
+    }],
     instantiateWasm(imports, done) {
       WebAssembly.instantiate(wasmModule, imports).then((instance) => {
         done(instance, wasmModule);
@@ -956,7 +977,7 @@ const loader = createLoader({
   gameAfterShare: Number(entry && entry.dataset.gameAfter) || 1,
   stallMs,
   view,
-  onFace: addFace,
+  onFace: addTitlePart,
   menuReady: () => recordsReady,
   showMenu,
   start: startModule,

@@ -3,8 +3,10 @@
 // button then loads the game; the menu is usable before the game runs.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import {
-  RECORDER, assetPath, axeViolations, facts, launch, pageModule, parseCsv, serve, settle, waitForPayload,
+  RECORDER, assetPath, axeViolations, facts, launch, pageModule, parseCsv, serve, settle, siteDir, waitForPayload,
 } from './harness.js';
 
 const { STORAGE_PREFIX } = await pageModule('session_store.js');
@@ -406,6 +408,17 @@ async function titlePartPaths() {
 }
 const partsSkip = (facts.TITLES || []).length < 2 && 'the built program holds one title';
 
+// The content tables the game is built without, by title id: their paths
+// on the server (data-table-<id>-<stem> on the script tag).
+async function titleTablePaths() {
+  const html = await readFile(join(siteDir, 'index.html'), 'utf-8');
+  const tables = {};
+  for (const [, id, path] of html.matchAll(/data-table-([a-z0-9]+)-[a-z0-9-]+?(?<!-size)="([^"]+)"/g)) {
+    (tables[id] ||= []).push('/' + path);
+  }
+  return tables;
+}
+
 // The characters of `text` that no loaded face of the page's family claims
 // (a character no face claims is drawn in another face; FontFaceSet.check
 // says true for it).
@@ -433,9 +446,12 @@ const FETCH_TIMES = () => {
 test('the first question shows while the other titles\' parts of the face are held; they are asked for after the game\'s files', { skip: partsSkip }, async () => {
   const parts = await titlePartPaths();
   assert.ok(Object.keys(parts).length > 0, 'the titles after the first have parts of their own');
+  // Their content tables, which the game is built without, wait as well.
+  const tables = Object.values(await titleTablePaths()).flat();
+  assert.ok(tables.length > 0, 'the game is built without the later titles\' tables');
   // The wasm is held too, until the menu shows: none of the parts is asked
   // for while the game's files are on their way.
-  const release = hold([wasm, ...Object.values(parts)], 'application/octet-stream');
+  const release = hold([wasm, ...Object.values(parts), ...tables], 'application/octet-stream');
   const page = await browser.context.newPage();
   await page.addInitScript(RECORDER);
   await page.addInitScript(FETCH_TIMES);
@@ -443,7 +459,8 @@ test('the first question shows while the other titles\' parts of the face are he
   await page.locator('#start-button').waitFor({ state: 'visible', timeout: 15000 });
   await page.locator('#start-button').click();
   await page.locator('#loading').waitFor({ state: 'visible' });
-  const askedEarly = await page.evaluate((paths) => paths.filter((path) => path in window.__fetchAt), Object.values(parts));
+  const askedEarly = await page.evaluate((paths) => paths.filter((path) => path in window.__fetchAt),
+    [...Object.values(parts), ...tables]);
   assert.deepEqual(askedEarly, []);
   release(wasm);
   const p = await waitForPayload(page, 'p.hudVisible', 30000);
@@ -455,7 +472,7 @@ test('the first question shows while the other titles\' parts of the face are he
     gameFilesEnd: Math.max(...performance.getEntriesByType('resource')
       .filter((r) => files.some((f) => r.name.endsWith(f))).map((r) => r.responseEnd)),
   }), ['/' + await assetPath('module'), wasm]);
-  for (const path of Object.values(parts)) {
+  for (const path of [...Object.values(parts), ...tables]) {
     assert.ok(at[path] >= gameFilesEnd, `${path} asked for at ${at[path]}, the game's files here at ${gameFilesEnd}`);
   }
   // Once they come, they are among the page's faces.
@@ -471,12 +488,14 @@ test('the first question shows while the other titles\' parts of the face are he
 // part is here (after 다시 시도 for the error), the title is switched to,
 // told to the game once, and its first question is drawn in the face.
 const PART_WAITS = [
-  { name: 'held', fail: false },
-  { name: 'answered with an error', fail: true },
+  { name: 'its part of the face held', fail: false },
+  { name: 'its part of the face answered with an error', fail: true },
+  { name: 'its content table held', fail: false, table: true },
 ];
 for (const c of PART_WAITS) {
-  test(`a title whose part of the face is ${c.name} is chosen: the menu waits for it, then switches once`, { skip: partsSkip }, async () => {
-    const [[id, path]] = Object.entries(await titlePartPaths());
+  test(`a title with ${c.name} is chosen: the menu waits for it, then switches once`, { skip: partsSkip }, async () => {
+    let [[id, path]] = Object.entries(await titlePartPaths());
+    if (c.table) [[id, [path]]] = Object.entries(await titleTablePaths());
     const chosen = facts.TITLES.find((t) => t.id === id);
     let release;
     if (c.fail) {
@@ -489,7 +508,7 @@ for (const c of PART_WAITS) {
       });
       release = () => { failing = false; };
     } else {
-      release = hold(path, 'font/woff2');
+      release = hold(path, c.table ? 'text/tab-separated-values' : 'font/woff2');
     }
     // A browser of its own: the choice is remembered.
     const own = await launch();

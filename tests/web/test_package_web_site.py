@@ -332,6 +332,33 @@ class Package(unittest.TestCase):
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
         self.assertEqual(sorted(files), sorted(["./"] + served))
 
+    def test_downloaded_tables_are_served_hashed_and_named_on_the_script_tag(self):
+        table = os.path.join(self.tmp.name, "proverbs.tsv")
+        with open(table, "w", encoding="utf-8") as f:
+            f.write("# 속담 표\nproverb\tanswer\n가는 말이 ( ? ) 오는 말이 곱다\t고와야\n")
+        listing = os.path.join(self.tmp.name, "tables.txt")
+        with open(listing, "w", encoding="utf-8") as f:
+            f.write(f"proverb:proverbs.tsv={table}\n\n")
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "", tables=listing)
+        served = [n for n in self.all_files() if n.startswith("content/") and n.endswith(".tsv")]
+        self.assertEqual(len(served), 1)
+        self.assertRegex(served[0], r"^content/proverbs\.[0-9a-f]{10}\.tsv$")
+        self.assertEqual(self.read(self.site, served[0]), self.read(table))
+        page = self.read(self.site, "index.html")
+        self.assertIn(f'data-table-proverb-proverbs="{served[0]}"', page)
+        self.assertIn(f'data-table-proverb-proverbs-size="{os.path.getsize(table)}"', page)
+        worker = self.read(self.site, "sw.js")
+        self.assertIn(served[0], json.loads(re.search(r"const FILES = (\[.*\]);", worker).group(1)))
+
+    def test_a_malformed_list_of_downloaded_tables_stops_the_packaging(self):
+        listing = os.path.join(self.tmp.name, "tables.txt")
+        for line in ("proverbs.tsv=/x.tsv", "proverb:../x.tsv=/x.tsv", f"proverb:missing.tsv={self.tmp.name}/none.tsv"):
+            with open(listing, "w", encoding="utf-8") as f:
+                f.write(line + "\n")
+            with self.assertRaises(pkg.PackagingError, msg=line):
+                pkg.package(self.site, self.module, self.web, self.face, self.facts, "", tables=listing)
+            self.assertFalse(os.path.exists(self.site), "nothing half-written")
+
     def test_the_module_script_is_minified_with_its_top_level_names_kept(self):
         pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
         script = self.read(self.site, self.hashed_names()["larnivo.js"])

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "../../shared/content_table.h"
 #include "../../shared/tsv_table.h"
 #include "proverbs_tsv.h"
 
@@ -75,7 +76,7 @@ std::vector<ProverbItem> parse_proverbs(std::string_view text) {
 }
 
 const std::vector<ProverbItem>& proverb_items() {
-    static const std::vector<ProverbItem> items = parse_proverbs(PROVERBS_TSV);
+    static const std::vector<ProverbItem> items = parse_proverbs(content_table(PROVERBS_TSV, "proverbs.tsv"));
     return items;
 }
 

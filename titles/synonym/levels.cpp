@@ -7,6 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "../../shared/content_table.h"
 #include "../../shared/tsv_table.h"
 #include "synonym_items_tsv.h"
 #include "synonym_relations_tsv.h"
@@ -99,7 +100,7 @@ std::vector<Relation> parse_relations(std::string_view text) {
 }
 
 const std::vector<Item>& items() {
-    static const std::vector<Item> table = parse_items(SYNONYM_ITEMS_TSV);
+    static const std::vector<Item> table = parse_items(content_table(SYNONYM_ITEMS_TSV, "synonym_items.tsv"));
     return table;
 }
 
