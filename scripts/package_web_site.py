@@ -450,6 +450,19 @@ def rewrite(stage, path, renamed):
     write_text(full, text)
 
 
+def static_imports(text, path, candidates):
+    """The modules of `candidates` that the module at `path` imports at its
+    start (import ... from "./x.js", import "./x.js"), not those it imports
+    only when it needs them (import("./x.js"))."""
+    base = os.path.dirname(path) or "."
+    found = set()
+    for ref in re.findall(r"""(?:\bfrom|\bimport)\s*["']([^"']+)["']""", text):
+        target = os.path.normpath(os.path.join(base, ref)).replace(os.sep, "/")
+        if target in candidates:
+            found.add(target)
+    return found
+
+
 def module_closure(entry, names):
     """The entry module and every module it names, directly or not."""
     seen, todo = [], [entry]
@@ -464,22 +477,29 @@ def module_closure(entry, names):
 
 def bundle(stage, esbuild):
     """Joins main.js and the modules it imports into one minified main.js;
-    the joined modules leave the site."""
+    the joined modules leave the site. A module main.js imports only when it
+    needs it (import("./x.js"): a view the menu opens) is joined with what
+    it alone imports into a file of its own, and what both share into
+    another, so that the page's first download holds only what it runs at
+    once."""
     if not (os.path.isfile(esbuild) and os.access(esbuild, os.X_OK)):
         raise PackagingError(f"the bundler {esbuild} is missing (npm ci in tools/bundler; make web does it)")
-    joined, meta = ENTRY + ".joined", ENTRY + ".meta.json"
-    result = subprocess.run([esbuild, ENTRY, "--bundle", "--minify", "--format=esm", f"--target={BUNDLE_TARGET}",
-                             "--charset=utf8", "--log-level=warning", f"--outfile={joined}", f"--metafile={meta}"],
+    out, meta = ".joined", ENTRY + ".meta.json"
+    result = subprocess.run([esbuild, ENTRY, "--bundle", "--splitting", "--minify", "--format=esm",
+                             f"--target={BUNDLE_TARGET}", "--charset=utf8", "--log-level=warning",
+                             f"--outdir={out}", "--entry-names=[name]", "--chunk-names=part-[hash]",
+                             f"--metafile={meta}"],
                             cwd=stage, capture_output=True, text=True)
     if result.returncode != 0:
         raise PackagingError("the page's modules could not be joined:\n" + result.stderr.strip())
     # The inputs are named relative to the folder the bundler ran in.
     inputs = json.loads(read_text(os.path.join(stage, meta)))["inputs"]
     os.remove(os.path.join(stage, meta))
-    os.replace(os.path.join(stage, joined), os.path.join(stage, ENTRY))
     for path in inputs:
-        if os.path.normpath(path) != ENTRY:
-            os.remove(os.path.join(stage, path))
+        os.remove(os.path.join(stage, path))
+    for name in sorted(os.listdir(os.path.join(stage, out))):
+        os.replace(os.path.join(stage, out, name), os.path.join(stage, name))
+    os.rmdir(os.path.join(stage, out))
 
 
 def minify_module(path, esbuild):
@@ -642,6 +662,9 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     files = sorted(rel(os.path.join(r, n)) for r, _, ns in os.walk(stage) for n in ns)
     hashed = [f for f in files if f not in UNHASHED and not f.startswith("licenses/")]
     order, names = rename_order(stage, hashed)
+    # What the page's modules import at their start, for the preloads.
+    starting = {path: static_imports(read_text(os.path.join(stage, path)), path, hashed)
+                for path in hashed if path.endswith(".js")}
     renamed = {}
     for path in order:
         rewrite(stage, path, renamed)
@@ -655,7 +678,7 @@ def package(site, module_dir, web_dir, face, facts_path, licenses, esbuild=ESBUI
     page = read_text(index)
     if ENTRY in hashed:
         preloads = "".join(f'<link rel="modulepreload" href="{renamed[m]}">\n'
-                           for m in module_closure(ENTRY, names))
+                           for m in module_closure(ENTRY, starting))
         page, count = re.subn(r"(?=</head>)", lambda m: preloads, page, count=1)
         if count != 1:
             raise PackagingError("index.html has no </head>")

@@ -44,7 +44,6 @@ import { STORAGE_PREFIX, createGameFile, createSessionStore } from './session_st
 import { joinRows } from './csv.js';
 import { createOpenGame } from './open_game.js';
 import { createUpdates } from './updates.js';
-import { createRecordsView } from './records_view.js';
 import {
   applyTitleTexts, createTitleChooser, rememberTitle, rememberedTitle, titleAction,
 } from './titles.js';
@@ -53,7 +52,6 @@ import { createPlayerRows, fieldsOfLine, openPlayerStore } from './player_store.
 import {
   IDLE_MS, createAdminScreen, createIdleWatch, createMenuGreeting, createPlayerPicker, installHoldToOpen,
 } from './players.js';
-import { createOverviewView } from './overview_view.js';
 
 // The page's face (the game measures with a table of the same face, built
 // into the module, and needs no copy of it), and where the game writes its
@@ -315,18 +313,61 @@ function showRecordCount() {
 // The rows of the title shown.
 const allRows = () => rowsOfTitle(title);
 
+// The records view and "모두의 기록" are downloaded, with their style
+// sheets, the first time one is opened: the page's first download holds
+// only what the menu and the game need. `load()` gives a promise of the
+// view, made once (asked again after a failure).
+function lateView(load) {
+  let made = null;
+  return () => {
+    if (!made) {
+      made = load();
+      made.catch(() => { made = null; });
+    }
+    return made;
+  };
+}
+function styleSheet(href) {
+  return new Promise((resolve, reject) => {
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = href;
+    link.addEventListener('load', () => resolve());
+    link.addEventListener('error', () => {
+      link.remove();
+      reject(new Error('style sheet ' + href));
+    });
+    document.head.appendChild(link);
+  });
+}
+
 // The records view, opened from the menu, reads the kept rows as text.
-const recordsView = createRecordsView({
-  dialog: byId('records-dialog'),
-  openButton: e.recordsButton,
-  sessionFile: () => title.session_file,
-  gameKey: () => title.session_key,
-  heading: () => (people.current ? text('records_title_player', { name: people.current.name }) : null),
-  readStoredText: () => {
-    saveRecords();
-    return joinRows(allRows());
+// Once made, it opens on its button itself; the first press makes it.
+let recordsMade = false;
+const loadRecordsView = lateView(() => Promise.all([import('./records_view.js'), styleSheet('records.css')])
+  .then(([{ createRecordsView }]) => {
+    recordsMade = true;
+    return createRecordsView({
+      dialog: byId('records-dialog'),
+      openButton: e.recordsButton,
+      sessionFile: () => title.session_file,
+      gameKey: () => title.session_key,
+      heading: () => (people.current ? text('records_title_player', { name: people.current.name }) : null),
+      readStoredText: () => {
+        saveRecords();
+        return joinRows(allRows());
+      },
+    });
+  }));
+const recordsView = {
+  open() {
+    loadRecordsView().then((view) => view.open(), (error) => {
+      console.error('larnivo: the records view did not arrive', error);
+      setText(e.recordsNote, text('page_view_failed'));
+    });
   },
-});
+};
+e.recordsButton.addEventListener('click', () => { if (!recordsMade) recordsView.open(); });
 
 // R at the menu opens the page's records view, as the desktop's key R opens
 // its records. The game never hears R at its menu: it has no records screen
@@ -761,26 +802,49 @@ function keepStorage() {
   navigator.storage.persist().catch(() => {});
 }
 
-// "모두의 기록": every player's rows and the guest's, read as fields. Made
-// at start, before the care worker's screen it opens over: its keys are
-// taken first while it is open (the screen under it would take Escape).
-const overview = createOverviewView({
-  document,
-  texts: title.texts,
-  titles: TITLES,
-  source: {
-    players: () => (people.store ? people.store.players() : Promise.resolve([])),
-    rows: (id, file) => {
-      if (id) return people.store.rows(id, file);
-      const r = records.find((x) => x.title.session_file === file);
-      return Promise.resolve(r ? r.store.allRows(() => r.file.text()).map(fieldsOfLine) : []);
+// "모두의 기록": every player's rows and the guest's, read as fields. Its
+// keys are taken first while it is open, before the care worker's screen
+// it opens over (which would take Escape): the window's key listeners it
+// adds when it is made, however late, run in the place kept for them here,
+// at start, ahead of that screen's.
+const keysFirst = (() => {
+  const slots = new Map();
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    slots.set(type, []);
+    window.addEventListener(type, (event) => { for (const listener of slots.get(type)) listener(event); }, true);
+  }
+  return {
+    addEventListener(type, listener, options) {
+      const capture = options === true || !!(options && options.capture);
+      if (capture && slots.has(type)) slots.get(type).push(listener);
+      else window.addEventListener(type, listener, options);
     },
-  },
-});
+    print: () => window.print(),
+  };
+})();
+const loadOverview = lateView(() => Promise.all([import('./overview_view.js'), styleSheet('overview.css')])
+  .then(([{ createOverviewView }]) => createOverviewView({
+    document,
+    win: keysFirst,
+    texts: title.texts,
+    titles: TITLES,
+    source: {
+      players: () => (people.store ? people.store.players() : Promise.resolve([])),
+      rows: (id, file) => {
+        if (id) return people.store.rows(id, file);
+        const r = records.find((x) => x.title.session_file === file);
+        return Promise.resolve(r ? r.store.allRows(() => r.file.text()).map(fieldsOfLine) : []);
+      },
+    },
+  })));
 // It opens on the title shown.
 function openOverview() {
   saveRecords();
-  overview.open(title.id);
+  loadOverview().then((overview) => overview.open(title.id), (error) => {
+    console.error('larnivo: the overview did not arrive', error);
+    const status = document.getElementById('admin-status');
+    if (status) setText(status, text('page_view_failed'));
+  });
 }
 
 let admin = null;

@@ -57,15 +57,16 @@ function textTable(texts) {
 //              rows: async (id, sessionFile) => [twelve fields...] (id null: the guest's) }
 //   now      the clock of the figures: () => a Date (or milliseconds)
 //   download (fileName, bytes): hands the merged file to the browser
+//   win      where it listens for keys and for the window's size, and prints
+//            (the document's window by default)
 // Presses on the dialog's buttons within `bounceMs` of the dialog opening,
 // closing or changing what it shows are let go (one press, one action).
 export function createOverviewView({
   document: doc, texts: rawTexts, titles, source, now = () => new Date(),
   download = (fileName, bytes) => downloadBytes(doc, fileName, bytes),
-  palette = PALETTE, bounceMs = BOUNCE_MS, clock = () => performance.now(),
+  palette = PALETTE, bounceMs = BOUNCE_MS, clock = () => performance.now(), win = doc.defaultView,
 }) {
   const texts = textTable(rawTexts);
-  const win = doc.defaultView;
   const dateNow = () => { const t = now(); return t instanceof Date ? t : new Date(t); };
 
   function el(tag, attrs, text) {

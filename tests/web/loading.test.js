@@ -3,7 +3,7 @@
 // button then loads the game; the menu is usable before the game runs.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
   RECORDER, assetPath, axeViolations, facts, launch, pageModule, parseCsv, serve, settle, siteDir, waitForPayload,
@@ -388,6 +388,42 @@ for (const viewport of WINDOWS) {
     }
   });
 }
+
+// The records view and "모두의 기록" come with nothing of the page's first
+// download: their code and style sheets are asked for the first time one
+// opens, and that one press opens it, styled.
+test('the records view arrives with its style sheet on its first opening, which that one press opens', async () => {
+  const html = await readFile(join(siteDir, 'index.html'), 'utf-8');
+  const preloaded = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((m) => m[1]);
+  const files = await readdir(siteDir);
+  const late = files.filter((n) => /\.js$/.test(n) && n !== 'sw.js' && !n.startsWith('larnivo.') && !preloaded.includes(n));
+  const sheets = files.filter((n) => /^(records|overview)\.[0-9a-f]{10}\.css$/.test(n));
+  assert.ok(late.length > 0, 'the views are files of their own');
+  assert.equal(sheets.length, 2);
+  const page = await browser.context.newPage();
+  await page.addInitScript(RECORDER);
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.__larnivoFirstPayloadMs, null, { timeout: 30000 });
+  await page.locator('#start-button').waitFor({ state: 'visible' });
+  const asked = () => page.evaluate(() => performance.getEntriesByType('resource')
+    .map((r) => new URL(r.name).pathname.slice(1)));
+  const atStart = await asked();
+  assert.deepEqual([...late, ...sheets].filter((n) => atStart.includes(n)), [], 'nothing of the views at start');
+  await settle(page);
+  await page.locator('#records-button').click();
+  await page.locator('#records-dialog').waitFor({ state: 'visible' });
+  const opened = await asked();
+  assert.ok(opened.some((n) => /^records\./.test(n)), 'its style sheet');
+  assert.ok(!opened.some((n) => /^overview\./.test(n)), 'not the overview\'s');
+  assert.ok(late.some((n) => opened.includes(n)), 'its code');
+  const { width, wanted } = await page.locator('#records-dialog').evaluate((d) => ({
+    width: parseFloat(getComputedStyle(d).width), wanted: Math.min(window.innerWidth * 0.96, 1100),
+  }));
+  assert.ok(Math.abs(width - wanted) < 1, `records.css lays it out: ${width} px, not ${wanted} px`);
+  await page.keyboard.press('Escape');
+  await page.locator('#records-dialog').waitFor({ state: 'hidden' });
+  await page.close();
+});
 
 // --- the titles' own parts of the face ---
 //

@@ -13,10 +13,10 @@
 // through the page's own store and the care worker's screen).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir, readFile, readdir } from 'node:fs/promises';
 import { basename, join, resolve } from 'node:path';
 import {
-  axeViolations, facts, legibilityFaults, pageDir, repoRoot, settle, useGamePage,
+  axeViolations, facts, legibilityFaults, pageDir, repoRoot, settle, siteDir, useGamePage,
 } from './harness.js';
 
 const SHOTS = resolve(process.env.LARNIVO_SCREENSHOTS || join(repoRoot, 'build-web', 'screenshots'));
@@ -83,6 +83,14 @@ async function mount() {
     path: join(pageDir, basename(new URL(route.request().url()).pathname)),
     contentType: 'text/javascript; charset=utf-8',
   }));
+  // Its style sheet, which the page adds when it first opens the view.
+  const sheet = (await readdir(siteDir)).find((n) => /^overview\.[0-9a-f]{10}\.css$/.test(n));
+  await page.evaluate((href) => new Promise((resolve, reject) => {
+    const link = Object.assign(document.createElement('link'), { rel: 'stylesheet', href });
+    link.addEventListener('load', resolve);
+    link.addEventListener('error', reject);
+    document.head.appendChild(link);
+  }), sheet);
   await page.evaluate(async () => {
     // The page's own dialog (over the player store) leaves: this one, over
     // the test's source, takes its place.

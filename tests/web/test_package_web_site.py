@@ -332,6 +332,26 @@ class Package(unittest.TestCase):
         served = [n for n in self.all_files() if n != "sw.js" and not n.endswith((".br", ".gz"))]
         self.assertEqual(sorted(files), sorted(["./"] + served))
 
+    def test_a_module_imported_when_needed_is_a_file_of_its_own_and_not_preloaded(self):
+        with open(os.path.join(self.web, "main.js"), "a", encoding="utf-8") as f:
+            f.write("globalThis.later = () => import('./later.js').then((m) => m.shown());\n")
+        with open(os.path.join(self.web, "later.js"), "w", encoding="utf-8") as f:
+            f.write("import { PALETTE } from './facts.js';\nexport const shown = () => 'nothing-at-start ' + PALETTE.white;\n")
+        pkg.package(self.site, self.module, self.web, self.face, self.facts, "")
+        scripts = {n: self.read(self.site, n) for n in os.listdir(self.site) if n.endswith(".js") and n != "sw.js"}
+        main = scripts[self.hashed_names()["main.js"]]
+        self.assertNotIn("nothing-at-start", main)
+        later = [n for n, text in scripts.items() if "nothing-at-start" in text]
+        self.assertEqual(len(later), 1)
+        self.assertIn(later[0], main, "main.js imports it by its final name")
+        page = self.read(self.site, "index.html")
+        preloaded = re.findall(r'<link rel="modulepreload" href="([^"]+)">', page)
+        self.assertIn(self.hashed_names()["main.js"], preloaded)
+        self.assertNotIn(later[0], preloaded)
+        # Every module main.js imports at its start is preloaded with it.
+        for name in re.findall(r'from"\./([^"]+)"', main):
+            self.assertIn(name, preloaded)
+
     def test_downloaded_tables_are_served_hashed_and_named_on_the_script_tag(self):
         table = os.path.join(self.tmp.name, "proverbs.tsv")
         with open(table, "w", encoding="utf-8") as f:
