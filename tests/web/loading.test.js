@@ -83,23 +83,29 @@ test('a download that stops bringing bytes shows its share, then says it stalled
   await page.close();
 });
 
+// The server answers `path` with an error until the returned function is
+// called.
+function failing503(path) {
+  let failing = true;
+  server.intercept((requested, body, req, res) => {
+    if (requested !== path || !failing) return false;
+    res.writeHead(503, { 'Content-Type': 'text/plain' });
+    res.end('busy');
+    return true;
+  });
+  return () => { failing = false; };
+}
+
 // The face's page part comes first and the menu waits for it; the module,
 // the wasm and the rest of the face come after, below the menu.
 for (const asset of ['face-page', 'module', 'wasm', 'face-rest']) {
   test(`a server that answers with an error for the ${asset} is reported, and 다시 시도 loads the game`, async () => {
-    const path = '/' + await assetPath(asset);
-    let failing = true;
-    server.intercept((requested, body, req, res) => {
-      if (requested !== path || !failing) return false;
-      res.writeHead(503, { 'Content-Type': 'text/plain' });
-      res.end('busy');
-      return true;
-    });
+    const release = failing503('/' + await assetPath(asset));
     const page = await browser.context.newPage();
     await page.goto(server.url);
     await page.getByRole('button', { name: '다시 시도' }).waitFor({ state: 'visible', timeout: 10000 });
     assert.equal(await page.locator('#loading-text').textContent(), '게임을 내려받지 못했습니다.');
-    failing = false;
+    release();
     await retryLoads(page);
     server.intercept(null);
     await page.close();
@@ -535,14 +541,7 @@ for (const c of PART_WAITS) {
     const chosen = facts.TITLES.find((t) => t.id === id);
     let release;
     if (c.fail) {
-      let failing = true;
-      server.intercept((requested, body, req, res) => {
-        if (requested !== path || !failing) return false;
-        res.writeHead(503, { 'Content-Type': 'text/plain' });
-        res.end('busy');
-        return true;
-      });
-      release = () => { failing = false; };
+      release = failing503(path);
     } else {
       release = hold(path, c.table ? 'text/tab-separated-values' : 'font/woff2');
     }
