@@ -122,6 +122,7 @@ FACT_EXPORTS = (
     ("CSV_LINE_END", "csv_line_end"),
     ("LANGUAGE", "language"),
     ("BOUNCE_MS", "bounce_ms"),
+    ("TABLES_DIR", "tables_dir"),
     ("SCREEN_WIDTH", "screen_width"),
     ("SCREEN_HEIGHT", "screen_height"),
     ("PALETTE", "palette"),

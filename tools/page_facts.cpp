@@ -1,6 +1,7 @@
 // Writes, as one JSON object on standard output, the facts that the browser
 // page shares with the game: the program's version, the session file's key, name, columns and line
-// end, the language, the press-bounce time, the screen size, the palette and
+// end, the language, the press-bounce time, the folder the game reads
+// downloaded tables from, the screen size, the palette and
 // every text the page shows (the game's table and the page's own). The build
 // runs it and the site's packaging turns its output into the page's facts
 // module and style sheet, so none of these is written by hand in the page.
@@ -14,6 +15,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/title_entry.h"
+#include "shared/content_table.h"
 #include "shared/json_writer.h"
 #include "shared/session_row.h"
 #include "titles/antonym/constants.h"
@@ -65,6 +67,7 @@ int main() {
     member("csv_line_end", json_quote(line_end));
     member("language", json_quote(language.get_current_language()));
     member("bounce_ms", std::to_string(PRESS_BOUNCE_MS));
+    member("tables_dir", json_quote(DOWNLOADED_TABLES_DIR));
     member("screen_width", std::to_string(screen_size().width));
     member("screen_height", std::to_string(screen_size().height));
 

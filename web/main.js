@@ -32,7 +32,7 @@
 // guest's rows and choices stay where they always were. Without players
 // nothing of this shows.
 
-import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, TITLES } from './facts.js';
+import { BOUNCE_MS, SCREEN_HEIGHT, SCREEN_WIDTH, TABLES_DIR, TITLES } from './facts.js';
 import { createTexts, setText } from './texts.js';
 import { STALL_MS, createLoader, createLoadingView, describeAssets } from './loading.js';
 import { createStage, followPresses } from './stage.js';
@@ -507,9 +507,8 @@ function addFace(asset) {
 }
 
 // The content tables of titles the game is built without (loading.js),
-// written where the game reads them (/content/<name>) before it plays their
-// title: when the module starts, and after that as each arrives.
-const TABLES_DIR = '/content';
+// written where the game reads them (TABLES_DIR/<name>) before it plays
+// their title: when the module starts, and after that as each arrives.
 const tablesHere = new Map();
 let moduleFiles = null;
 function writeTable(name, bytes) {

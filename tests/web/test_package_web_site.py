@@ -19,7 +19,7 @@ import package_web_site as pkg  # noqa: E402
 
 FACTS = {
     "version": "1.2.3", "session_key": "g_1", "session_file": "g_1_sessions.csv", "csv_columns": ["game", "status"],
-    "csv_header": "game,status", "csv_line_end": "\r\n", "language": "ko", "bounce_ms": 700,
+    "csv_header": "game,status", "csv_line_end": "\r\n", "language": "ko", "bounce_ms": 700, "tables_dir": "/content",
     "screen_width": 1440, "screen_height": 900, "palette": {"white": "#ffffff", "dark_gray": "#6a6e80"},
     "texts": {"page_title": "제목 <b>", "page_hint": "'따옴표' & \"큰따옴표\"", "page_empty": "기록 없음"},
     "game_title": "Larnivo", "game_subtitle": "부제",
