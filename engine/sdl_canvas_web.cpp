@@ -403,8 +403,6 @@ int SDL_InitSubSystem(Uint32 flags) {
     return 0;
 }
 
-int SDL_Init(Uint32 flags) { return SDL_InitSubSystem(flags); }
-
 Uint32 SDL_WasInit(Uint32 flags) { return flags ? state.subsystems & flags : state.subsystems; }
 
 void SDL_Quit(void) {
@@ -508,16 +506,6 @@ SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32, int width, int height, int, 
     return s;
 }
 
-SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 r, Uint32 g, Uint32 b,
-                                  Uint32 a) {
-    for (const FormatInfo& info : kFormats) {
-        if (depth == 32 && info.r == r && info.g == g && info.b == b && info.a == a)
-            return SDL_CreateRGBSurfaceWithFormat(flags, width, height, depth, info.format);
-    }
-    set_error("Unknown pixel format");
-    return nullptr;
-}
-
 void SDL_FreeSurface(SDL_Surface* s) {
     if (!s || (s->flags & SDL_DONTFREE)) return;
     if (--s->refcount > 0) return;
@@ -545,10 +533,6 @@ SDL_bool SDL_SetClipRect(SDL_Surface* s, const SDL_Rect* rect) {
     return intersect(*rect, full, s->clip_rect) ? SDL_TRUE : SDL_FALSE;
 }
 
-void SDL_GetClipRect(SDL_Surface* s, SDL_Rect* rect) {
-    if (s && rect) *rect = s->clip_rect;
-}
-
 int SDL_FillRect(SDL_Surface* dst, const SDL_Rect* rect, Uint32 color) {
     if (!dst) return set_error("Parameter 'dst' is invalid");
     SDL_Rect area = dst->clip_rect;
@@ -558,14 +542,6 @@ int SDL_FillRect(SDL_Surface* dst, const SDL_Rect* rect, Uint32 color) {
     for (int y = area.y; y < area.y + area.h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch) + area.x;
         for (int x = 0; x < area.w; ++x) row[x] = color;
-    }
-    return 0;
-}
-
-int SDL_FillRects(SDL_Surface* dst, const SDL_Rect* rects, int count, Uint32 color) {
-    if (!rects || count <= 0) return set_error("Parameter 'rects' is invalid");
-    for (int i = 0; i < count; ++i) {
-        if (SDL_FillRect(dst, &rects[i], color) != 0) return -1;
     }
     return 0;
 }
@@ -586,11 +562,6 @@ void SDL_GetRGBA(Uint32 pixel, const SDL_PixelFormat* f, Uint8* r, Uint8* g, Uin
     *g = static_cast<Uint8>((pixel & f->Gmask) >> f->Gshift);
     *b = static_cast<Uint8>((pixel & f->Bmask) >> f->Bshift);
     *a = f->Amask ? static_cast<Uint8>((pixel & f->Amask) >> f->Ashift) : SDL_ALPHA_OPAQUE;
-}
-
-void SDL_GetRGB(Uint32 pixel, const SDL_PixelFormat* f, Uint8* r, Uint8* g, Uint8* b) {
-    Uint8 a;
-    SDL_GetRGBA(pixel, f, r, g, b, &a);
 }
 
 // --- the window ----------------------------------------------------------------
