@@ -44,6 +44,7 @@ int AppLoop::quit() {
         }
     }
     game_.reset();  // the window goes before the media library
+    finish_ui_fonts_ahead();
     SDL_Quit();
     return failed_ ? 1 : 0;
 }

@@ -298,6 +298,12 @@ void prepare_ui_fonts_ahead(std::vector<DrawnText> texts) {
     }
 }
 
+void finish_ui_fonts_ahead() {
+    FontsAhead& ahead = fonts_ahead();
+    if (ahead.worker.joinable()) ahead.worker.join();
+    ahead.fonts.clear();
+}
+
 std::unique_ptr<Font> load_ui_font(int size) {
     FontsAhead& ahead = fonts_ahead();
     if (ahead.worker.joinable()) ahead.worker.join();

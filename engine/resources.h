@@ -34,5 +34,9 @@ struct DrawnText {
 // same face. Texts at sizes never asked for cost only the thread's time.
 // Before anything else of the program uses fonts, and once.
 void prepare_ui_fonts_ahead(std::vector<DrawnText> texts);
+// Waits for that thread and closes what it made: before SDL and the font
+// library are shut down, which the thread may still be using (the window
+// failed to open before any Font was asked for).
+void finish_ui_fonts_ahead();
 
 }  // namespace larnivo
